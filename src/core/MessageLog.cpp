@@ -1,0 +1,66 @@
+#include "core/MessageLog.h"
+
+#include <vector>
+
+#include "core/Cp1251.h"
+
+namespace lorventa {
+
+MessageLog::~MessageLog() { Close(); }
+
+bool MessageLog::Create(const std::filesystem::path& path) {
+  Close();
+  logBase = 0;
+  logCount = 0;
+  mFile = std::fopen(path.c_str(), "w+b");
+  if (mFile == nullptr) {
+    return false;
+  }
+  mPath = path;
+  return true;
+}
+
+void MessageLog::Close() {
+  if (mFile != nullptr) {
+    std::fclose(mFile);
+    mFile = nullptr;
+  }
+}
+
+void MessageLog::WriteBytes(std::string_view cp1251) {
+  if (mFile != nullptr && !cp1251.empty()) {
+    std::fwrite(cp1251.data(), 1, cp1251.size(), mFile);
+  }
+}
+
+void MessageLog::WriteText(std::string_view utf8) { WriteBytes(Utf8ToCp1251(utf8)); }
+
+void MessageLog::Section(std::string_view titleUtf8) {
+  WriteBytes("\r\n\t");
+  WriteText(titleUtf8);
+  WriteBytes("\r\n");
+}
+
+void MessageLog::WriteNumbered(std::string_view formatUtf8, std::initializer_list<FormatArg> args) {
+  ++logCount;
+  if (mFile == nullptr) {
+    return;
+  }
+  std::string line;
+  AppendFormatV(line, Utf8ToCp1251(formatUtf8), std::span<const FormatArg>(args.begin(), args.size()));
+  WriteBytes(line);
+}
+
+void MessageLog::EndCommandLog() {
+  logBase += logCount;
+  logCount = 0;
+  Flush();
+}
+
+void MessageLog::Flush() {
+  if (mFile != nullptr) {
+    std::fflush(mFile);
+  }
+}
+
+}  // namespace lorventa

@@ -1,0 +1,57 @@
+#pragma once
+// The message log beside the opened library: CP1251 text with CR LF, one section per command and
+// lines numbered across commands (logBase + logCount + 1). It stays open from one Open to the next.
+// Formats are the program's UTF-8 texts; %s arguments are CP1251 bytes (library strings).
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/Printf.h"
+
+namespace lorventa {
+
+class MessageLog {
+ public:
+  MessageLog() = default;
+  MessageLog(const MessageLog&) = delete;
+  MessageLog& operator=(const MessageLog&) = delete;
+  ~MessageLog();
+
+  // Closes any previous file, then creates (or truncates) this one and resets the numbering.
+  bool Create(const std::filesystem::path& path);
+  void Close();
+  bool IsOpen() const { return mFile != nullptr; }
+  const std::filesystem::path& Path() const { return mPath; }
+
+  // Writes the program's own UTF-8 text, converted to CP1251.
+  void WriteText(std::string_view utf8);
+  // Writes bytes that already are CP1251.
+  void WriteBytes(std::string_view cp1251);
+  // "\r\n\t" + title + "\r\n".
+  void Section(std::string_view titleUtf8);
+
+  // The format's first conversion takes the message number; returns that number.
+  template <class... Args>
+  int LogMessage(std::string_view formatUtf8, const Args&... args) {
+    const int number = logBase + logCount + 1;
+    WriteNumbered(formatUtf8, {FormatArg(number), FormatArg(args)...});
+    return number;
+  }
+
+  // Ends a command's section: its lines were logBase + 1 .. logBase + logCount.
+  void EndCommandLog();
+  void Flush();
+
+  int logBase = 0;
+  int logCount = 0;
+
+ private:
+  void WriteNumbered(std::string_view formatUtf8, std::initializer_list<FormatArg> args);
+
+  std::FILE* mFile = nullptr;
+  std::filesystem::path mPath;
+};
+
+}  // namespace lorventa

@@ -1,0 +1,302 @@
+#include "core/Printf.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace lorventa {
+
+std::int64_t FormatArg::AsSigned() const {
+  switch (mKind) {
+    case Kind::Signed:
+    case Kind::Character:
+      return mSigned;
+    case Kind::Unsigned:
+      return static_cast<std::int64_t>(mUnsigned);
+    case Kind::Real:
+      if (!std::isfinite(mReal) || std::fabs(mReal) > 9.2e18) {
+        return 0;
+      }
+      return static_cast<std::int64_t>(mReal);
+    case Kind::Text:
+      return 0;
+  }
+  return 0;
+}
+
+std::uint64_t FormatArg::AsUnsigned() const {
+  return mKind == Kind::Unsigned ? mUnsigned : static_cast<std::uint64_t>(AsSigned());
+}
+
+double FormatArg::AsReal() const {
+  switch (mKind) {
+    case Kind::Real:
+      return mReal;
+    case Kind::Unsigned:
+      return static_cast<double>(mUnsigned);
+    case Kind::Signed:
+    case Kind::Character:
+      return static_cast<double>(mSigned);
+    case Kind::Text:
+      return 0;
+  }
+  return 0;
+}
+
+namespace {
+
+struct Spec {
+  bool left = false;
+  bool plus = false;
+  bool space = false;
+  bool alternate = false;
+  bool zero = false;
+  int width = 0;
+  int precision = -1;
+  char conversion = 0;
+};
+
+class ArgCursor {
+ public:
+  explicit ArgCursor(std::span<const FormatArg> args) : mArgs(args) {}
+  const FormatArg* Next() { return mNext < mArgs.size() ? &mArgs[mNext++] : nullptr; }
+
+ private:
+  std::span<const FormatArg> mArgs;
+  std::size_t mNext = 0;
+};
+
+// Puts sign/prefix, zero padding or blank padding around the digits, as printf does.
+void Pad(std::string& out, const Spec& spec, std::string_view prefix, std::string_view body,
+         bool allowZeroPad) {
+  const int length = static_cast<int>(prefix.size() + body.size());
+  const int fill = spec.width > length ? spec.width - length : 0;
+  if (spec.left) {
+    out.append(prefix);
+    out.append(body);
+    out.append(static_cast<std::size_t>(fill), ' ');
+  } else if (spec.zero && allowZeroPad) {
+    out.append(prefix);
+    out.append(static_cast<std::size_t>(fill), '0');
+    out.append(body);
+  } else {
+    out.append(static_cast<std::size_t>(fill), ' ');
+    out.append(prefix);
+    out.append(body);
+  }
+}
+
+void FormatInteger(std::string& out, const Spec& spec, const FormatArg* arg) {
+  char buffer[72];
+  std::string_view prefix;
+  std::uint64_t magnitude = 0;
+  bool negative = false;
+  const bool isSigned = spec.conversion == 'd' || spec.conversion == 'i';
+  if (arg != nullptr) {
+    if (isSigned) {
+      const std::int64_t value = arg->AsSigned();
+      negative = value < 0;
+      magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    } else {
+      magnitude = arg->AsUnsigned();
+      if (arg->GetKind() != FormatArg::Kind::Unsigned) {
+        // C passes an int for %u/%x: reinterpret its 32 bits, as printf would.
+        magnitude &= 0xFFFFFFFFu;
+      }
+    }
+  }
+  int base = 10;
+  if (spec.conversion == 'x' || spec.conversion == 'X') {
+    base = 16;
+  } else if (spec.conversion == 'o') {
+    base = 8;
+  }
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, magnitude, base);
+  std::string digits(buffer, end);
+  if (spec.conversion == 'X') {
+    for (char& c : digits) {
+      if (c >= 'a' && c <= 'f') {
+        c = static_cast<char>(c - 'a' + 'A');
+      }
+    }
+  }
+  if (spec.precision >= 0) {
+    if (spec.precision == 0 && magnitude == 0) {
+      digits.clear();
+    }
+    if (static_cast<int>(digits.size()) < spec.precision) {
+      digits.insert(0, static_cast<std::size_t>(spec.precision) - digits.size(), '0');
+    }
+  }
+  if (isSigned) {
+    prefix = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
+  } else if (spec.alternate && magnitude != 0) {
+    prefix = spec.conversion == 'x' ? "0x" : spec.conversion == 'X' ? "0X" : "";
+    if (spec.conversion == 'o' && (digits.empty() || digits[0] != '0')) {
+      digits.insert(0, 1, '0');
+    }
+  }
+  Pad(out, spec, prefix, digits, spec.precision < 0);
+}
+
+void FormatReal(std::string& out, const Spec& spec, const FormatArg* arg) {
+  const double value = arg != nullptr ? arg->AsReal() : 0.0;
+  const char lower = static_cast<char>(spec.conversion | 0x20);
+  const bool upper = spec.conversion != lower;
+  const int precision = spec.precision < 0 ? 6 : spec.precision;
+  std::string body;
+  const bool negative = std::signbit(value);
+  const double magnitude = std::fabs(value);
+  if (!std::isfinite(magnitude)) {
+    body = std::isnan(magnitude) ? "nan" : "inf";
+  } else {
+    std::chars_format format = std::chars_format::general;
+    if (lower == 'f') {
+      format = std::chars_format::fixed;
+    } else if (lower == 'e') {
+      format = std::chars_format::scientific;
+    }
+    // Fixed notation of 1e308 needs 309 digits plus the precision.
+    std::string buffer(static_cast<std::size_t>(precision) + 400, '\0');
+    auto [end, ec] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, format, precision);
+    body.assign(buffer.data(), end);
+    if (spec.alternate && lower != 'g' && body.find('.') == std::string::npos) {
+      const std::size_t exponent = body.find('e');
+      body.insert(exponent == std::string::npos ? body.size() : exponent, ".");
+    }
+  }
+  if (upper) {
+    for (char& c : body) {
+      if (c >= 'a' && c <= 'z') {
+        c = static_cast<char>(c - 'a' + 'A');
+      }
+    }
+  }
+  const std::string_view prefix = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
+  Pad(out, spec, prefix, body, std::isfinite(magnitude));
+}
+
+void FormatText(std::string& out, const Spec& spec, const FormatArg* arg) {
+  std::string_view text;
+  std::string converted;
+  if (arg != nullptr) {
+    if (arg->GetKind() == FormatArg::Kind::Text) {
+      text = arg->AsText();
+    } else if (arg->GetKind() == FormatArg::Kind::Real) {
+      converted = std::to_string(arg->AsReal());
+      text = converted;
+    } else {
+      converted = std::to_string(arg->AsSigned());
+      text = converted;
+    }
+  }
+  if (spec.precision >= 0 && static_cast<std::size_t>(spec.precision) < text.size()) {
+    text = text.substr(0, static_cast<std::size_t>(spec.precision));
+  }
+  Pad(out, spec, "", text, false);
+}
+
+}  // namespace
+
+void AppendFormatV(std::string& out, std::string_view format, std::span<const FormatArg> args) {
+  ArgCursor cursor(args);
+  std::size_t i = 0;
+  while (i < format.size()) {
+    const std::size_t percent = format.find('%', i);
+    if (percent == std::string_view::npos) {
+      out.append(format.substr(i));
+      break;
+    }
+    out.append(format.substr(i, percent - i));
+    i = percent + 1;
+    Spec spec;
+    for (; i < format.size(); ++i) {
+      const char c = format[i];
+      if (c == '-') {
+        spec.left = true;
+      } else if (c == '+') {
+        spec.plus = true;
+      } else if (c == ' ') {
+        spec.space = true;
+      } else if (c == '#') {
+        spec.alternate = true;
+      } else if (c == '0') {
+        spec.zero = true;
+      } else {
+        break;
+      }
+    }
+    if (i < format.size() && format[i] == '*') {
+      const FormatArg* arg = cursor.Next();
+      const auto width = arg != nullptr ? arg->AsSigned() : 0;
+      spec.left = spec.left || width < 0;
+      spec.width = static_cast<int>(width < 0 ? -width : width);
+      ++i;
+    } else {
+      while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
+        spec.width = spec.width * 10 + (format[i++] - '0');
+      }
+    }
+    if (i < format.size() && format[i] == '.') {
+      ++i;
+      spec.precision = 0;
+      if (i < format.size() && format[i] == '*') {
+        const FormatArg* arg = cursor.Next();
+        const auto precision = arg != nullptr ? arg->AsSigned() : 0;
+        spec.precision = precision < 0 ? -1 : static_cast<int>(precision);
+        ++i;
+      } else {
+        while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
+          spec.precision = spec.precision * 10 + (format[i++] - '0');
+        }
+      }
+    }
+    while (i < format.size() && (format[i] == 'h' || format[i] == 'l' || format[i] == 'L'
+                                 || format[i] == 'z' || format[i] == 'j' || format[i] == 't')) {
+      ++i;
+    }
+    if (i >= format.size()) {
+      out.push_back('%');
+      break;
+    }
+    spec.conversion = format[i++];
+    switch (spec.conversion) {
+      case '%':
+        out.push_back('%');
+        break;
+      case 'd':
+      case 'i':
+      case 'u':
+      case 'x':
+      case 'X':
+      case 'o':
+        FormatInteger(out, spec, cursor.Next());
+        break;
+      case 'f':
+      case 'F':
+      case 'e':
+      case 'E':
+      case 'g':
+      case 'G':
+        FormatReal(out, spec, cursor.Next());
+        break;
+      case 'c': {
+        const FormatArg* arg = cursor.Next();
+        const char c = arg != nullptr ? static_cast<char>(arg->AsSigned()) : '\0';
+        Pad(out, spec, "", std::string_view(&c, 1), false);
+        break;
+      }
+      case 's':
+        FormatText(out, spec, cursor.Next());
+        break;
+      default:
+        // Not a conversion: printf behaviour is undefined, so keep the text visible.
+        out.push_back('%');
+        out.push_back(spec.conversion);
+        break;
+    }
+  }
+}
+
+}  // namespace lorventa

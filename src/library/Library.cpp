@@ -1,0 +1,46 @@
+#include "library/Library.h"
+
+namespace lorventa {
+
+void ResetLibrary(Library& library) {
+  Library fresh;
+  fresh.libraryName = std::move(library.libraryName);
+  fresh.libraryUnit = library.libraryUnit;
+  fresh.hkpUnitIndex = library.hkpUnitIndex;
+  library = std::move(fresh);
+}
+
+void RebuildNameIndexes(Library& library) {
+  auto rebuild = [](NameIndex& index, const auto& records) {
+    index.Clear();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      index.Add(records[i].name, static_cast<int>(i));
+    }
+  };
+  rebuild(library.padStyleNames, library.padStyles);
+  rebuild(library.textStyleNames, library.textStyles);
+  rebuild(library.cellNames, library.cells);
+  rebuild(library.symbolNames, library.symbols);
+}
+
+void RebuildKeyIndexes(Library& library) {
+  KeyIndexes& keys = library.keys;
+  keys.cellPads.Build(library.cellPads);
+  keys.cellLines.Build(library.cellLines);
+  keys.cellArcs.Build(library.cellArcs);
+  keys.cellCircles.Build(library.cellCircles);
+  keys.cellPolys.Build(library.cellPolys);
+  keys.cellAttrs.Build(library.cellAttrs);
+  keys.cellTexts.Build(library.cellTexts);
+  keys.symbolPins.Build(library.symbolPins);
+  keys.symbolLines.Build(library.symbolLines);
+  keys.symbolArcs.Build(library.symbolArcs);
+  keys.symbolCircles.Build(library.symbolCircles);
+  keys.symbolPolys.Build(library.symbolPolys);
+  keys.symbolAttrs.Build(library.symbolAttrs);
+  keys.symbolTexts.Build(library.symbolTexts);
+  keys.partPins.Build(library.partPins);
+  keys.partAttrs.Build(library.partAttrs);
+}
+
+}  // namespace lorventa

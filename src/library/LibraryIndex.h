@@ -1,0 +1,89 @@
+#pragma once
+// Indexes over the library's collections so that no command scans a whole collection per cell,
+// layer, symbol or part: names to the first record of that name, and keys to item indices in
+// collection order.
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace lorventa {
+
+class NameIndex {
+ public:
+  // Keeps the first index given for a name, as a linear scan from index 0 would find.
+  void Add(std::string_view name, int index) { mMap.try_emplace(std::string(name), index); }
+  // -1 when no record has exactly this name (byte comparison).
+  int Find(std::string_view name) const {
+    const auto found = mMap.find(name);
+    return found == mMap.end() ? -1 : found->second;
+  }
+  void Clear() { mMap.clear(); }
+  std::size_t Size() const { return mMap.size(); }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept {
+      return std::hash<std::string_view>{}(text);
+    }
+  };
+  std::unordered_map<std::string, int, Hash, std::equal_to<>> mMap;
+};
+
+class KeyIndex {
+ public:
+  template <class Item>
+  void Build(const std::vector<Item>& items) {
+    std::vector<std::pair<int, int>> pairs;
+    pairs.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      pairs.emplace_back(items[i].key, static_cast<int>(i));
+    }
+    std::sort(pairs.begin(), pairs.end());
+    mKeys.resize(pairs.size());
+    mItems.resize(pairs.size());
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      mKeys[i] = pairs[i].first;
+      mItems[i] = pairs[i].second;
+    }
+  }
+  // Indices of the items with this key, ascending.
+  std::span<const int> Find(int key) const {
+    const auto [first, last] = std::equal_range(mKeys.begin(), mKeys.end(), key);
+    return {mItems.data() + (first - mKeys.begin()), static_cast<std::size_t>(last - first)};
+  }
+  void Clear() {
+    mKeys.clear();
+    mItems.clear();
+  }
+
+ private:
+  std::vector<int> mKeys;
+  std::vector<int> mItems;
+};
+
+struct KeyIndexes {
+  KeyIndex cellPads;
+  KeyIndex cellLines;
+  KeyIndex cellArcs;
+  KeyIndex cellCircles;
+  KeyIndex cellPolys;
+  KeyIndex cellAttrs;
+  KeyIndex cellTexts;
+  KeyIndex symbolPins;
+  KeyIndex symbolLines;
+  KeyIndex symbolArcs;
+  KeyIndex symbolCircles;
+  KeyIndex symbolPolys;
+  KeyIndex symbolAttrs;
+  KeyIndex symbolTexts;
+  KeyIndex partPins;
+  KeyIndex partAttrs;
+};
+
+}  // namespace lorventa

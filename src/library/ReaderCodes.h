@@ -1,0 +1,27 @@
+#pragma once
+// What every record reader gets and returns. A reader returns 0 when it accepted the record and
+// appended it, or its error code and the byte of the file at which it stopped, from which the Open
+// command derives the line number of "Ошибка N в строке L". On an error nothing of the record
+// remains in the library.
+
+#include "core/MessageLog.h"
+#include "library/Library.h"
+
+namespace lorventa {
+
+struct ReadStatus {
+  int code = 0;
+  const char* stop = nullptr;  // inside the record text; nullptr: at the record's start
+
+  bool Ok() const { return code == 0; }
+  static ReadStatus Accepted() { return {}; }
+  static ReadStatus Failed(int code, const char* stop) { return {code, stop}; }
+};
+
+struct ReadContext {
+  Library& library;
+  FileUnits units;
+  MessageLog& log;  // informational findings; numbered lines
+};
+
+}  // namespace lorventa

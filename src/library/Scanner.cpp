@@ -1,0 +1,278 @@
+#include "library/Scanner.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "core/Cp1251.h"
+
+namespace lorventa {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool StartsWithNoCase(std::string_view text, std::string_view word) {
+  return text.size() >= word.size() && Cp1251EqualNoCase(text.substr(0, word.size()), word);
+}
+
+}  // namespace
+
+double UnitFactor(FileUnits units) {
+  switch (units) {
+    case FileUnits::Mil:
+      return kMmPerMil;
+    case FileUnits::Inch:
+      return kMmPerInch;
+    case FileUnits::MM:
+      return 1.0;
+    case FileUnits::UM:
+      return kMmPerMicrometre;
+  }
+  return 1.0;
+}
+
+int LineNumberAt(std::string_view text, std::size_t offset) {
+  if (offset > text.size()) {
+    offset = text.size();
+  }
+  int line = 1;
+  for (std::size_t i = 0; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+    } else if (text[i] == '\r') {
+      ++line;
+      // The LF of a CR LF pair belongs to the same break.
+      if (i + 1 < text.size() && text[i + 1] == '\n') {
+        ++i;
+      }
+    }
+  }
+  return line;
+}
+
+std::size_t SkipQuoted(std::string_view text, std::size_t openQuote) {
+  for (std::size_t i = openQuote + 1; i < text.size(); ++i) {
+    if (text[i] == '\\') {
+      ++i;
+    } else if (text[i] == '"') {
+      return i + 1;
+    }
+  }
+  return std::string_view::npos;
+}
+
+std::size_t BalancedListLength(std::string_view text, std::size_t open) {
+  int depth = 0;
+  for (std::size_t i = open; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      const std::size_t after = SkipQuoted(text, i);
+      if (after == std::string_view::npos) {
+        return std::string_view::npos;
+      }
+      i = after - 1;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      if (--depth == 0) {
+        return i + 1 - open;
+      }
+    }
+  }
+  return std::string_view::npos;
+}
+
+std::optional<std::string_view> BalancedList(std::string_view text, std::size_t open) {
+  const std::size_t length = BalancedListLength(text, open);
+  if (length == std::string_view::npos) {
+    return std::nullopt;
+  }
+  return text.substr(open, length);
+}
+
+Quoted FindQuoted(std::string_view text) {
+  Quoted result;
+  const std::size_t open = text.find('"');
+  if (open == std::string_view::npos) {
+    result.status = QuoteStatus::NoOpeningQuote;
+    return result;
+  }
+  result.begin = open + 1;
+  const std::size_t after = SkipQuoted(text, open);
+  if (after == std::string_view::npos) {
+    result.status = QuoteStatus::NoClosingQuote;
+    result.value = text.substr(open + 1);
+    return result;
+  }
+  result.status = QuoteStatus::Found;
+  result.value = text.substr(open + 1, after - open - 2);
+  return result;
+}
+
+namespace {
+
+// The number token and the index just past it.
+std::string_view NumberToken(std::string_view text, std::size_t& end) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const char c = text[start];
+    if ((c >= '0' && c <= '9') || c == '-' || c == '.') {
+      break;
+    }
+    if (c == ',') {
+      ++start;
+      break;
+    }
+    ++start;
+  }
+  end = start;
+  while (end < text.size() && !IsBlank(text[end]) && text[end] != ')') {
+    ++end;
+  }
+  return text.substr(start, end - start);
+}
+
+double ParseToken(std::string_view token) {
+  if (token.empty() || token.size() > 64) {
+    return kUnparsableNumber;
+  }
+  char buffer[65];
+  for (std::size_t i = 0; i < token.size(); ++i) {
+    buffer[i] = token[i] == ',' ? '.' : token[i];
+  }
+  double value = 0;
+  const auto [ptr, ec] = std::from_chars(buffer, buffer + token.size(), value);
+  if (ec != std::errc() || ptr != buffer + token.size() || !std::isfinite(value)) {
+    return kUnparsableNumber;
+  }
+  return value;
+}
+
+}  // namespace
+
+double ParseNumber(std::string_view text) {
+  std::size_t end = 0;
+  return ParseToken(NumberToken(text, end));
+}
+
+double ParseLength(std::string_view text, FileUnits units) {
+  std::size_t end = 0;
+  const double value = ParseToken(NumberToken(text, end));
+  if (end < text.size()) {
+    const std::string_view unit = text.substr(end + 1);
+    if (StartsWithNoCase(unit, "mm")) {
+      return value;
+    }
+    if (StartsWithNoCase(unit, "mil")) {
+      return value * kMmPerMil;
+    }
+    if (StartsWithNoCase(unit, "in")) {
+      return value * kMmPerInch;
+    }
+  }
+  return value * UnitFactor(units);
+}
+
+std::optional<ParsedPoint> ParsePoint(std::string_view text, FileUnits units) {
+  // Hand-edited files sometimes put two blanks after "pt".
+  std::size_t start = 0;
+  while (start < text.size() && text[start] == ' ') {
+    ++start;
+  }
+  std::size_t blank = text.find(' ', start);
+  if (blank == std::string_view::npos) {
+    return std::nullopt;
+  }
+  if (blank + 1 < text.size() && (text[blank + 1] == 'm' || text[blank + 1] == 'i')) {
+    blank = text.find(' ', blank + 1);
+    if (blank == std::string_view::npos) {
+      return std::nullopt;
+    }
+  }
+  const std::size_t close = text.find(')', blank + 1);
+  if (close == std::string_view::npos) {
+    return std::nullopt;
+  }
+  ParsedPoint result;
+  result.point.x = ParseLength(text.substr(start, blank - start), units);
+  result.point.y = ParseLength(text.substr(blank + 1, close - blank - 1), units);
+  result.end = close + 1;
+  return result;
+}
+
+std::expected<FileUnits, HeaderError> ParseHeaderUnits(std::string_view header) {
+  const std::size_t found = header.find("fileUnits");
+  if (found == std::string_view::npos) {
+    return std::unexpected(HeaderError::NoUnit);
+  }
+  const std::size_t valueStart = found + 9 + 1;
+  const std::string_view value = valueStart <= header.size() ? header.substr(valueStart) : "";
+  if (StartsWithNoCase(value, "Mil")) {
+    return FileUnits::Mil;
+  }
+  if (StartsWithNoCase(value, "Inch")) {
+    return FileUnits::Inch;
+  }
+  if (StartsWithNoCase(value, "MM")) {
+    return FileUnits::MM;
+  }
+  if (StartsWithNoCase(value, "UM")) {
+    return FileUnits::UM;
+  }
+  return std::unexpected(HeaderError::UnknownUnit);
+}
+
+std::optional<std::string_view> ValueAt(std::string_view text, std::size_t keywordEnd) {
+  const std::size_t start = keywordEnd + 1;
+  if (start > text.size()) {
+    return std::nullopt;
+  }
+  const std::size_t close = text.find(')', start);
+  if (close == std::string_view::npos) {
+    return std::nullopt;
+  }
+  return text.substr(start, close - start);
+}
+
+bool Scanner::AdvanceToOpening() {
+  while (mPosition < mText.size()) {
+    const char c = mText[mPosition];
+    if (c == '(') {
+      return true;
+    }
+    if (c == '"') {
+      const std::size_t after = SkipQuoted(mText, mPosition);
+      mPosition = after == std::string_view::npos ? mText.size() : after;
+      continue;
+    }
+    const std::size_t next = mText.find_first_of("(\"", mPosition);
+    mPosition = next == std::string_view::npos ? mText.size() : next;
+  }
+  return false;
+}
+
+std::optional<std::string_view> Scanner::ExtractRecord() {
+  if (!AdvanceToOpening()) {
+    return std::nullopt;
+  }
+  const std::size_t length = BalancedListLength(mText, mPosition);
+  if (length == std::string_view::npos) {
+    const std::string_view record = mText.substr(mPosition);
+    mPosition = mText.size();
+    return record;
+  }
+  const std::string_view record = mText.substr(mPosition, length - 1);
+  mPosition += length;
+  return record;
+}
+
+bool Scanner::EnterList() {
+  if (!AdvanceToOpening()) {
+    return false;
+  }
+  ++mPosition;
+  return true;
+}
+
+}  // namespace lorventa

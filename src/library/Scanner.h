@@ -1,0 +1,100 @@
+#pragma once
+// The scanner that every record reader shares: top-level records cut by parenthesis balance,
+// quoted strings, numbers with unit words, points, the header's unit system, and line numbers.
+// Everything works on string_views into the one file buffer; nothing is copied.
+//
+// Quoted strings follow P-CAD's own escapes: a backslash escapes the next character (\" and \\),
+// so a quote or parenthesis inside a name never ends a string or a list. Their bytes are kept as
+// written. A CR LF pair, a lone CR and a lone LF each count as one line break.
+
+#include <cstddef>
+#include <expected>
+#include <optional>
+#include <string_view>
+
+#include "library/Geometry.h"
+#include "library/Library.h"
+
+namespace lorventa {
+
+// What ParseNumber yields for text that is not a number (such as "35mil", unit glued on).
+constexpr double kUnparsableNumber = 2000000000.0;
+
+double UnitFactor(FileUnits units);
+
+// 1 + the number of line breaks in text before offset.
+int LineNumberAt(std::string_view text, std::size_t offset);
+
+// Index just past the quoted string that starts at text[openQuote] (a '"'), or npos when the
+// closing quote is missing.
+std::size_t SkipQuoted(std::string_view text, std::size_t openQuote);
+
+// Length of the parenthesis-balanced list that starts at text[open] (a '('), closing parenthesis
+// included, quotes respected; npos when the list runs past the end of text.
+std::size_t BalancedListLength(std::string_view text, std::size_t open = 0);
+
+// The balanced list starting at text[open], or nullopt when it runs past the end of text.
+std::optional<std::string_view> BalancedList(std::string_view text, std::size_t open = 0);
+
+enum class QuoteStatus { Found, NoOpeningQuote, NoClosingQuote };
+
+struct Quoted {
+  QuoteStatus status = QuoteStatus::NoOpeningQuote;
+  std::string_view value;  // the bytes between the quotes, as written
+  std::size_t begin = 0;   // index in the searched text of the first byte after the opening quote
+  std::size_t End() const { return begin + value.size() + 1; }  // just past the closing quote
+  bool Ok() const { return status == QuoteStatus::Found; }
+};
+
+// The first quoted string in text.
+Quoted FindQuoted(std::string_view text);
+
+// The first number in text: starts at a digit, '-' or '.' (a ',' starts it too but is skipped),
+// runs to the next blank, ')' or the end; '.' and ',' are both decimal marks.
+double ParseNumber(std::string_view text);
+// ParseNumber converted to millimetres: a unit word one character after the number ("mm", "mil",
+// "in...", any case) wins over the file's unit.
+double ParseLength(std::string_view text, FileUnits units);
+
+struct ParsedPoint {
+  Point point;
+  std::size_t end = 0;  // index just past the point's closing parenthesis
+};
+
+// text begins at the X value of "(pt x y)" (or holeOffset); nullopt when the point is malformed
+// (no blank after X, or no ")" after Y).
+std::optional<ParsedPoint> ParsePoint(std::string_view text, FileUnits units);
+
+enum class HeaderError { NoUnit, UnknownUnit };
+std::expected<FileUnits, HeaderError> ParseHeaderUnits(std::string_view header);
+
+// The value after a keyword: from one character past the keyword's end up to the next ")";
+// nullopt when no ")" follows. keywordEnd is the index just past the keyword.
+std::optional<std::string_view> ValueAt(std::string_view text, std::size_t keywordEnd);
+
+// Cursor over the whole file, cutting it into top-level records.
+class Scanner {
+ public:
+  explicit Scanner(std::string_view fileText) : mText(fileText) {}
+
+  // The next top-level list, from its "(" up to but not including its closing ")", which is
+  // stepped over. Quoted strings between records are skipped, so a parenthesis in a quoted file
+  // name never starts a record. nullopt when no "(" is left. A list still open at the end of the
+  // file runs to the end.
+  std::optional<std::string_view> ExtractRecord();
+
+  // Steps into the next list, so that its children are read as top-level records.
+  bool EnterList();
+
+  bool AtEnd() const { return mPosition >= mText.size(); }
+  std::size_t Position() const { return mPosition; }
+  std::string_view FileText() const { return mText; }
+
+ private:
+  bool AdvanceToOpening();
+
+  std::string_view mText;
+  std::size_t mPosition = 0;
+};
+
+}  // namespace lorventa

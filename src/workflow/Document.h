@@ -1,0 +1,27 @@
+#pragma once
+// Everything one open library session owns: the library, its message log and the check marks of
+// the four panes (a row index is a record index). Commands take it by reference.
+
+#include <vector>
+
+#include "core/MessageLog.h"
+#include "library/Library.h"
+
+namespace lorventa {
+
+struct PaneChecks {
+  std::vector<bool> parts;
+  std::vector<bool> cells;
+  std::vector<bool> padStyles;
+  std::vector<bool> symbols;
+};
+
+struct Document {
+  Library library;
+  MessageLog log;
+  PaneChecks checks;
+  // True after an Open that read every record; the commands that need a library check it.
+  bool libraryReady = false;
+};
+
+}  // namespace lorventa

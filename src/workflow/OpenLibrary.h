@@ -1,0 +1,38 @@
+#pragma once
+// The Open command after its dialog: read the file, reset the library, start the log beside the
+// library, read every record through its reader, report, and run the passes that complete a
+// library. Fatal conditions come back as values; the caller shows the box and ends with code 1.
+
+#include <expected>
+#include <filesystem>
+#include <string>
+
+#include "workflow/Document.h"
+#include "workflow/Host.h"
+
+namespace lorventa {
+
+struct Fatal {
+  std::string message;  // the error box text (UTF-8)
+};
+
+struct OpenResult {
+  bool complete = false;   // every record was accepted
+  int errorCode = 0;       // the reader's code when not complete
+  int errorLine = 0;       // the line on which that reader stopped
+  std::string resultText;  // the message window text after a complete read (UTF-8)
+  std::string errorText;   // "Ошибка N в строке L" after a reader error
+};
+
+std::expected<OpenResult, Fatal> OpenLibrary(Document& document,
+                                             const std::filesystem::path& file,
+                                             Host& host);
+
+// The keyword that selects a record's reader, compared without regard to case.
+enum class RecordKind { Unknown, PadStyle, ViaStyle, TextStyle, Pattern, Symbol, Component };
+RecordKind ClassifyRecord(std::string_view record);
+
+// Ascending by name (byte values), equal names in their old order.
+void SortPadStyles(Library& library);
+
+}  // namespace lorventa
