@@ -1,0 +1,27 @@
+// Writes a synthetic library of about the given size, for trying the programs on large input:
+//   lorventa-genlib SIZE_MB FILE [--patterns-only]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "LibraryGenerator.h"
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: lorventa-genlib SIZE_MB FILE [--patterns-only]\n");
+    return 2;
+  }
+  lorventa::bench::GeneratorOptions options;
+  options.targetBytes = static_cast<std::size_t>(std::atof(argv[1]) * 1024 * 1024);
+  options.symbolsAndParts = !(argc > 3 && std::strcmp(argv[3], "--patterns-only") == 0);
+  const std::string text = lorventa::bench::GenerateLibrary(options);
+  std::ofstream out(argv[2], std::ios::binary);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (!out) {
+    std::fprintf(stderr, "cannot write %s\n", argv[2]);
+    return 1;
+  }
+  return 0;
+}

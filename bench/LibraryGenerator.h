@@ -1,0 +1,19 @@
+#pragma once
+// Synthetic P-CAD ASCII libraries of realistic shape for benchmarks: many pad styles, thousands of
+// patterns with several graphics, symbols and components (most with one gate, some with four),
+// written with CR LF in mil like the libraries users bring.
+
+#include <cstddef>
+#include <string>
+
+namespace lorventa::bench {
+
+struct GeneratorOptions {
+  std::size_t targetBytes = 1 << 20;  // the text grows until it is at least this long
+  bool symbolsAndParts = true;        // false: pad styles and patterns only
+  unsigned seed = 1;
+};
+
+std::string GenerateLibrary(const GeneratorOptions& options);
+
+}  // namespace lorventa::bench

@@ -1,0 +1,75 @@
+// Open of generated libraries at about 1, 10 and 100 MB, with and without symbols and parts.
+// Throughput is reported as bytes per second; peak_rss_mb is the process's peak resident size
+// (run one size alone with --benchmark_filter to read it for that size).
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "LibraryGenerator.h"
+#include "workflow/OpenLibrary.h"
+
+namespace lorventa::bench {
+namespace {
+
+class QuietHost : public Host {
+ public:
+  void SetStatusText(std::string_view) override {}
+  void Repaint() override {}
+  void SetProgressMax(int) override {}
+  void SetProgressPosition(int) override {}
+  void StepProgress() override {}
+  OverwriteAnswer ConfirmOverwrite(const std::filesystem::path&) override {
+    return OverwriteAnswer::No;
+  }
+  void ShowResult(std::string_view) override {}
+  void ShowError(std::string_view) override {}
+};
+
+std::filesystem::path LibraryFile(int megabytes, bool full) {
+  static std::map<std::pair<int, bool>, std::filesystem::path> files;
+  auto& path = files[{megabytes, full}];
+  if (path.empty()) {
+    const auto folder = std::filesystem::temp_directory_path() / "lorventa-bench";
+    std::filesystem::create_directories(folder);
+    path = folder / ("generated_" + std::to_string(megabytes) + (full ? "_full" : "_pads") + ".lia");
+    GeneratorOptions options;
+    options.targetBytes = static_cast<std::size_t>(megabytes) << 20;
+    options.symbolsAndParts = full;
+    const std::string text = GenerateLibrary(options);
+    std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+  return path;
+}
+
+void OpenGenerated(benchmark::State& state, bool full) {
+  const auto path = LibraryFile(static_cast<int>(state.range(0)), full);
+  const auto size = std::filesystem::file_size(path);
+  QuietHost host;
+  for (auto _ : state) {
+    Document document;
+    const auto result = OpenLibrary(document, path, host);
+    if (!result || !result->complete) {
+      state.SkipWithError(result ? result->errorText.c_str() : result.error().message.c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(document.library.cells.size());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["file_mb"] = static_cast<double>(size) / (1 << 20);
+  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+void BM_OpenPadsAndPatterns(benchmark::State& state) { OpenGenerated(state, false); }
+void BM_OpenFullLibrary(benchmark::State& state) { OpenGenerated(state, true); }
+
+BENCHMARK(BM_OpenPadsAndPatterns)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFullLibrary)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lorventa::bench

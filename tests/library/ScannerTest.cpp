@@ -1,0 +1,194 @@
+#include "library/Scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lorventa {
+namespace {
+
+std::vector<std::string> Records(std::string_view text) {
+  Scanner scanner(text);
+  std::vector<std::string> records;
+  while (const auto record = scanner.ExtractRecord()) {
+    records.emplace_back(*record);
+  }
+  return records;
+}
+
+TEST(ScannerTest, CutsTopLevelRecordsWithoutTheirClosingParenthesis) {
+  EXPECT_EQ(Records("junk (a (b) c) (d)\r\n(e"),
+            (std::vector<std::string>{"(a (b) c", "(d", "(e"}));
+}
+
+TEST(ScannerTest, QuotedParenthesesAndEscapesDoNotEndARecord) {
+  EXPECT_EQ(Records("(padStyleDef \"P(1\" (x)) (next)"),
+            (std::vector<std::string>{"(padStyleDef \"P(1\" (x)", "(next"}));
+  EXPECT_EQ(Records("(text \"5\\\" display)\" (y)) (z)"),
+            (std::vector<std::string>{"(text \"5\\\" display)\" (y)", "(z"}));
+  EXPECT_EQ(Records("(a \"back\\\\\") (b)"), (std::vector<std::string>{"(a \"back\\\\\"", "(b"}));
+}
+
+TEST(ScannerTest, SkipsTheQuotedFileNameBeforeTheHeader) {
+  const auto records = Records("ACCEL_ASCII \"C:\\Program Files (x86)\\lib.lia\"\r\n(asciiHeader (fileUnits Mil))");
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0], "(asciiHeader (fileUnits Mil)");
+}
+
+TEST(ScannerTest, EntersTheLibraryListSoItsChildrenAreRecords) {
+  Scanner scanner("(asciiHeader (fileUnits MM))\n(library \"Lib (1)\"\n  (padStyleDef \"A\")\n  (textStyleDef \"B\")\n)");
+  ASSERT_TRUE(scanner.ExtractRecord());
+  ASSERT_TRUE(scanner.EnterList());
+  EXPECT_EQ(scanner.ExtractRecord(), "(padStyleDef \"A\"");
+  EXPECT_EQ(scanner.ExtractRecord(), "(textStyleDef \"B\"");
+  EXPECT_FALSE(scanner.ExtractRecord());
+  EXPECT_TRUE(scanner.AtEnd());
+}
+
+TEST(ScannerTest, ReadsARecordOfAnySize) {
+  std::string big = "(patternDefExtended \"X\"";
+  while (big.size() < 300000) {
+    big += " (line (pt 0 0) (pt 1 1) (width 1))";
+  }
+  const auto records = Records(big + ")");
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0], big);
+}
+
+struct LineCase {
+  const char* name;
+  std::string text;
+  std::size_t offset;
+  int line;
+};
+
+class LineNumberTest : public testing::TestWithParam<LineCase> {};
+
+TEST_P(LineNumberTest, CountsEveryKindOfLineBreakOnce) {
+  EXPECT_EQ(LineNumberAt(GetParam().text, GetParam().offset), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breaks, LineNumberTest,
+    testing::Values(LineCase{"start", "a\r\nb", 0, 1}, LineCase{"after_crlf", "a\r\nb", 3, 2},
+                    LineCase{"between_cr_and_lf", "a\r\nb", 2, 2},
+                    LineCase{"lone_cr", "a\rb\rc", 4, 3}, LineCase{"lone_lf", "a\nb\nc", 4, 3},
+                    LineCase{"mixed", "a\r\n\n\rb", 4, 4},
+                    LineCase{"past_end", "a\nb", 99, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FindQuotedTest, FindsTheFirstStringAndReportsMissingQuotes) {
+  const Quoted found = FindQuoted("(attr \"RefDes\" \"U1\")");
+  ASSERT_TRUE(found.Ok());
+  EXPECT_EQ(found.value, "RefDes");
+  EXPECT_EQ(found.begin, 7u);
+  EXPECT_EQ(found.End(), 14u);
+  EXPECT_EQ(FindQuoted("(none)").status, QuoteStatus::NoOpeningQuote);
+  EXPECT_EQ(FindQuoted("(open \"abc").status, QuoteStatus::NoClosingQuote);
+  EXPECT_EQ(FindQuoted("\"a\\\"b\"").value, "a\\\"b");  // bytes kept as written
+  EXPECT_EQ(FindQuoted("\"\"").value, "");
+}
+
+struct NumberCase {
+  const char* name;
+  const char* text;
+  FileUnits units;
+  bool convert;
+  double expected;
+};
+
+class ParseNumberTest : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(ParseNumberTest, ReadsValue) {
+  const NumberCase& c = GetParam();
+  const double value = c.convert ? ParseLength(c.text, c.units) : ParseNumber(c.text);
+  EXPECT_DOUBLE_EQ(value, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, ParseNumberTest,
+    testing::Values(
+        NumberCase{"plain", "35.0", FileUnits::Mil, false, 35.0},
+        NumberCase{"comma_decimal", "12,5", FileUnits::MM, false, 12.5},
+        NumberCase{"point_decimal", "12.5", FileUnits::MM, false, 12.5},
+        NumberCase{"leading_comma_skipped", ",5", FileUnits::MM, false, 5.0},
+        NumberCase{"after_keyword", "holeDiam -0.9)", FileUnits::MM, false, -0.9},
+        NumberCase{"exponent", "1e2)", FileUnits::MM, false, 100.0},
+        NumberCase{"glued_unit_unparsable", "35mil", FileUnits::Mil, false, kUnparsableNumber},
+        NumberCase{"nothing", ")", FileUnits::Mil, false, kUnparsableNumber},
+        NumberCase{"mil_library", "35.0", FileUnits::Mil, true, 0.889},
+        NumberCase{"mil_word", "35.0 mil", FileUnits::Mil, true, 0.889},
+        NumberCase{"mm_word_in_mil_library", "0.889 mm", FileUnits::Mil, true, 0.889},
+        NumberCase{"glued_mm", "0.5mm", FileUnits::Mil, true, kUnparsableNumber * 0.0254},
+        NumberCase{"inch_library", "1.0", FileUnits::Inch, true, 25.4},
+        NumberCase{"mil_in_inch_library", "1.0 mil", FileUnits::Inch, true, 0.0254},
+        NumberCase{"inch_word", "2 inch", FileUnits::MM, true, 50.8},
+        NumberCase{"upper_case_word", "2 MIL", FileUnits::MM, true, 0.0508},
+        NumberCase{"um_library", "2540.0", FileUnits::UM, true, 2.54},
+        NumberCase{"mm_library", "1.27)", FileUnits::MM, true, 1.27}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct PointCase {
+  const char* name;
+  const char* text;
+  FileUnits units;
+  bool ok;
+  double x;
+  double y;
+  std::size_t end;
+};
+
+class ParsePointTest : public testing::TestWithParam<PointCase> {};
+
+TEST_P(ParsePointTest, ReadsPoint) {
+  const PointCase& c = GetParam();
+  const auto point = ParsePoint(c.text, c.units);
+  ASSERT_EQ(point.has_value(), c.ok);
+  if (c.ok) {
+    EXPECT_DOUBLE_EQ(point->point.x, c.x);
+    EXPECT_DOUBLE_EQ(point->point.y, c.y);
+    EXPECT_EQ(point->end, c.end);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, ParsePointTest,
+    testing::Values(PointCase{"mil_library", "100 200)", FileUnits::Mil, true, 2.54, 5.08, 8},
+                    PointCase{"mm_words", "1.5 mm 2.0 mm)", FileUnits::Mil, true, 1.5, 2.0, 14},
+                    PointCase{"mil_words", "60 mil -30 mil)", FileUnits::MM, true, 1.524, -0.762, 15},
+                    // An upper-case word after X is no unit: X stays in the library unit.
+                    PointCase{"upper_case_word", "100 Mil 200 Mil)", FileUnits::MM, true, 100, 5.08, 16},
+                    PointCase{"no_blank", "100)", FileUnits::MM, false, 0, 0, 0},
+                    PointCase{"no_parenthesis", "100 200", FileUnits::MM, false, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct HeaderCase {
+  const char* name;
+  const char* header;
+  std::expected<FileUnits, HeaderError> expected;
+};
+
+class HeaderUnitsTest : public testing::TestWithParam<HeaderCase> {};
+
+TEST_P(HeaderUnitsTest, DecodesUnit) {
+  EXPECT_EQ(ParseHeaderUnits(GetParam().header), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, HeaderUnitsTest,
+    testing::Values(HeaderCase{"mil", "(asciiHeader (fileUnits Mil))", FileUnits::Mil},
+                    HeaderCase{"mil_lower", "(asciiHeader (fileUnits mil))", FileUnits::Mil},
+                    HeaderCase{"inch", "(asciiHeader (fileUnits INCH))", FileUnits::Inch},
+                    HeaderCase{"mm", "(asciiHeader (fileUnits mm))", FileUnits::MM},
+                    HeaderCase{"um", "(asciiHeader (fileUnits UM))", FileUnits::UM},
+                    HeaderCase{"metric", "(asciiHeader (fileUnits Metric))",
+                               std::unexpected(HeaderError::UnknownUnit)},
+                    HeaderCase{"missing", "(asciiHeader (asciiVersion 3 0))",
+                               std::unexpected(HeaderError::NoUnit)},
+                    HeaderCase{"keyword_case", "(asciiHeader (FileUnits Mil))",
+                               std::unexpected(HeaderError::NoUnit)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lorventa
