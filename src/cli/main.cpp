@@ -1,1 +1,21 @@
-int main() { return 0; }
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/ConvertCommand.h"
+
+int main(int argc, char** argv) {
+  using namespace lorventa::cli;
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  std::string error;
+  const auto options = ParseConvertOptions(arguments, error);
+  if (!options) {
+    std::fprintf(stderr, "lorventa-convert: %s\nПодробнее: lorventa-convert --help\n", error.c_str());
+    return kExitUsage;
+  }
+  ConvertStreams streams;
+  streams.interactive = isatty(STDIN_FILENO) != 0 && isatty(STDERR_FILENO) != 0;
+  return RunConvert(*options, streams);
+}

@@ -1,0 +1,191 @@
+#include "cli/ConvertCommand.h"
+
+#include <algorithm>
+
+#include "workflow/OpenLibrary.h"
+
+namespace lorventa::cli {
+namespace {
+
+constexpr const char* kVersion = "lorventa-convert 0.1.0";
+
+bool TakesValue(const std::string& option) {
+  return option == "--to" || option == "--out" || option == "--name" || option == "--settings"
+         || option == "--overwrite" || option == "--check-filters";
+}
+
+bool IsTarget(const std::string& value) {
+  return value == "expedition" || value == "pads" || value == "kicad" || value == "images";
+}
+
+int Worse(int a, int b) {
+  // A fatal condition outranks the rest; otherwise the larger code is the more specific one.
+  if (a == kExitFatal || b == kExitFatal) {
+    return kExitFatal;
+  }
+  return std::max(a, b);
+}
+
+void PrintSummary(std::FILE* out, const Document& document) {
+  const Library& library = document.library;
+  std::fprintf(out, "padStyles %zu\n", library.padStyles.size());
+  std::fprintf(out, "textStyles %zu\n", library.textStyles.size());
+  std::fprintf(out, "cells %zu\n", library.cells.size());
+  std::fprintf(out, "symbols %zu\n", library.symbols.size());
+  std::fprintf(out, "parts %zu\n", library.parts.size());
+  std::fprintf(out, "messages %i\n", document.log.logBase + document.log.logCount);
+}
+
+int ConvertOne(const std::filesystem::path& library, const ConvertOptions& options,
+               const ConvertStreams& streams) {
+  const OverwritePolicy policy = options.overwrite.value_or(
+      streams.interactive ? OverwritePolicy::Ask : OverwritePolicy::Never);
+  TerminalHost host(streams.out, streams.err, streams.interactive, options.quiet, policy);
+  Document document;
+  const auto opened = OpenLibrary(document, library, host);
+  if (!opened) {
+    std::fprintf(streams.err, "%s: %s\n", library.c_str(), opened.error().message.c_str());
+    return kExitFatal;
+  }
+  if (options.summary) {
+    PrintSummary(streams.out, document);
+  }
+  if (!opened->complete) {
+    return kExitReaderError;
+  }
+  return kExitDone;
+}
+
+}  // namespace
+
+std::string ConvertUsage() {
+  return "Использование: lorventa-convert [ПАРАМЕТРЫ] БИБЛИОТЕКА.lia [БИБЛИОТЕКА.lia ...]\n"
+         "Читает библиотеки P-CAD 200x ASCII и выполняет над ними команды программы.\n"
+         "\n"
+         "  --to expedition|pads|kicad|images  формат экспорта; без него библиотека только\n"
+         "                                     читается, а результат выводится\n"
+         "  --out ПАПКА                        папка результатов (по умолчанию папка библиотеки)\n"
+         "  --name ИМЯ                         базовое имя результатов (по умолчанию имя библиотеки)\n"
+         "  --settings ФАЙЛ                    файл настроек (по умолчанию файл программы)\n"
+         "  --overwrite ask|all|never          существующие файлы: спросить (Да / Всё / Нет),\n"
+         "                                     заменять все или остановиться на первом\n"
+         "  --agree-pins                       согласовать имена пинов после чтения\n"
+         "  --check-filters expedition|pads|kicad  проверить фильтры имён после чтения\n"
+         "  --summary                          вывести количество элементов каждого вида\n"
+         "  -q, --quiet                        не выводить итоговые сообщения\n"
+         "  -h, --help                         эта справка\n"
+         "      --version                      версия программы\n"
+         "\n"
+         "Коды завершения: 0 готово; 1 аварийная ошибка; 2 неверный вызов; 3 ошибка чтения\n"
+         "библиотеки; 4 остановлено на существующем файле; 5 фильтры дают повторяющиеся имена.\n";
+}
+
+std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& arguments,
+                                                  std::string& error) {
+  ConvertOptions options;
+  bool onlyFiles = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string argument = arguments[i];
+    if (onlyFiles || argument.empty() || argument[0] != '-' || argument == "-") {
+      options.libraries.emplace_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      onlyFiles = true;
+      continue;
+    }
+    std::string value;
+    const std::size_t equals = argument.find('=');
+    bool hasValue = false;
+    if (argument.rfind("--", 0) == 0 && equals != std::string::npos) {
+      value = argument.substr(equals + 1);
+      argument = argument.substr(0, equals);
+      hasValue = true;
+    }
+    if (TakesValue(argument) && !hasValue) {
+      if (i + 1 >= arguments.size()) {
+        error = "Параметру " + argument + " нужно значение.";
+        return std::nullopt;
+      }
+      value = arguments[++i];
+    } else if (!TakesValue(argument) && hasValue) {
+      error = "Параметр " + argument + " не принимает значения.";
+      return std::nullopt;
+    }
+    if (argument == "--to") {
+      if (!IsTarget(value)) {
+        error = "Неизвестный формат экспорта \"" + value + "\": ожидается expedition, pads, kicad или images.";
+        return std::nullopt;
+      }
+      options.target = value;
+    } else if (argument == "--out") {
+      options.outDir = value;
+    } else if (argument == "--name") {
+      options.baseName = value;
+    } else if (argument == "--settings") {
+      options.settingsFile = value;
+    } else if (argument == "--overwrite") {
+      if (value == "ask") {
+        options.overwrite = OverwritePolicy::Ask;
+      } else if (value == "all") {
+        options.overwrite = OverwritePolicy::All;
+      } else if (value == "never") {
+        options.overwrite = OverwritePolicy::Never;
+      } else {
+        error = "Неизвестное значение --overwrite \"" + value + "\": ожидается ask, all или never.";
+        return std::nullopt;
+      }
+    } else if (argument == "--agree-pins") {
+      options.agreePins = true;
+    } else if (argument == "--check-filters") {
+      if (value != "expedition" && value != "pads" && value != "kicad") {
+        error = "Неизвестный формат проверки фильтров \"" + value + "\": ожидается expedition, pads или kicad.";
+        return std::nullopt;
+      }
+      options.checkFilters = value;
+    } else if (argument == "--summary") {
+      options.summary = true;
+    } else if (argument == "-q" || argument == "--quiet") {
+      options.quiet = true;
+    } else if (argument == "-h" || argument == "--help") {
+      options.help = true;
+    } else if (argument == "--version") {
+      options.version = true;
+    } else {
+      error = "Неизвестный параметр " + argument + ".";
+      return std::nullopt;
+    }
+  }
+  if (!options.help && !options.version && options.libraries.empty()) {
+    error = "Не указана библиотека.";
+    return std::nullopt;
+  }
+  return options;
+}
+
+int RunConvert(const ConvertOptions& options, const ConvertStreams& streams) {
+  if (options.help) {
+    std::fputs(ConvertUsage().c_str(), streams.out);
+    return kExitDone;
+  }
+  if (options.version) {
+    std::fprintf(streams.out, "%s\n", kVersion);
+    return kExitDone;
+  }
+  if (options.target) {
+    std::fprintf(streams.err, "Экспорт в формат \"%s\" пока не поддерживается.\n",
+                 options.target->c_str());
+    return kExitUsage;
+  }
+  if (options.agreePins || options.checkFilters || options.settingsFile) {
+    std::fprintf(streams.err, "Согласование пинов, проверка фильтров и файл настроек пока не поддерживаются.\n");
+    return kExitUsage;
+  }
+  int exitCode = kExitDone;
+  for (const auto& library : options.libraries) {
+    exitCode = Worse(exitCode, ConvertOne(library, options, streams));
+  }
+  return exitCode;
+}
+
+}  // namespace lorventa::cli

@@ -1,0 +1,53 @@
+#pragma once
+// The Host of the batch converter: status and a progress bar on standard error when it is a
+// terminal (nothing otherwise), results on standard output, errors on standard error, overwrite
+// questions answered by the --overwrite policy or, on a terminal, by the person.
+
+#include <cstdio>
+#include <string>
+
+#include "workflow/Host.h"
+
+namespace lorventa::cli {
+
+enum class OverwritePolicy { Ask, All, Never };
+
+class TerminalHost : public Host {
+ public:
+  TerminalHost(std::FILE* out, std::FILE* err, bool progress, bool quiet, OverwritePolicy policy);
+
+  void SetStatusText(std::string_view text) override;
+  void Repaint() override;
+  void SetProgressMax(int maximum) override;
+  void SetProgressPosition(int position) override;
+  void StepProgress() override;
+  OverwriteAnswer ConfirmOverwrite(const std::filesystem::path& file) override;
+  void ShowResult(std::string_view text) override;
+  void ShowError(std::string_view text) override;
+  void RecordRead(const Library& library, bool padStylesSorted) override;
+
+  // The file at which the run stopped because overwriting it was refused, if any.
+  const std::filesystem::path& RefusedFile() const { return mRefused; }
+
+ private:
+  void DrawProgress();
+  void ClearProgress();
+
+  std::FILE* mOut;
+  std::FILE* mErr;
+  bool mProgress;
+  bool mQuiet;
+  OverwritePolicy mPolicy;
+  bool mAll = false;
+  std::string mStatus;
+  int mMax = 0;
+  int mPosition = 0;
+  bool mDrawn = false;
+  int mRecords = 0;
+  std::filesystem::path mRefused;
+};
+
+// "\n\r" and "\r\n" of the window texts become plain line feeds for a terminal.
+std::string TerminalText(std::string_view text);
+
+}  // namespace lorventa::cli
