@@ -1,0 +1,140 @@
+// Runs the installed batch converter as a user would, on copies of the bundled example.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/Cp1251.h"
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Run {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+class ConvertTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    mFolder = std::filesystem::path(testing::TempDir()) /
+              ("convert_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(mFolder);
+    std::filesystem::create_directories(mFolder);
+    std::filesystem::copy_file(std::filesystem::path(LORVENTA_EXAMPLES) / "example.lia",
+                               mFolder / "example.lia");
+  }
+
+  Run Convert(const std::string& arguments) {
+    const auto out = mFolder / "stdout.txt";
+    const auto err = mFolder / "stderr.txt";
+    const std::string command = std::string("cd '") + mFolder.string() + "' && '" + LORVENTA_CONVERT +
+                                "' " + arguments + " </dev/null >'" + out.string() + "' 2>'" +
+                                err.string() + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+  }
+
+  std::filesystem::path mFolder;
+};
+
+TEST_F(ConvertTest, ReadsTheExampleAndPrintsTheSummary) {
+  const Run run = Convert("--summary example.lia");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "Библиотека \"example\" была успешно прочитана.\n"
+            "Сгенерированные в процессе чтения информационные сообщения прописаны в файле "
+            "\"example.log\" в строках с 1 по 12.\n"
+            "padStyles 5\ntextStyles 2\ncells 3\nsymbols 4\nparts 4\nmessages 12\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST_F(ConvertTest, WritesTheNumberedLogBesideTheLibrary) {
+  ASSERT_EQ(Convert("-q example.lia").exitCode, 0);
+  const std::string log = lorventa::Cp1251ToUtf8(ReadFile(mFolder / "example.log"));
+  const char* const expected[] = {
+      "1:\tНе найден символ \"NAND2_DM\", на который ссылается компонент \"К155ЛА3\".\r\n",
+      "2:\tЗаменено имя КП \"14\" у компонента \"К155ЛА3\" на прописанное в корпусе \"DIP8\" - \"8\".\r\n",
+      "3:\tОбъявленное для компонента \"К155ЛА3\" количество КП (14) не соответствует реальному (8). "
+      "Значение откорректировано.\r\n",
+      "4:\tВ описании компонента \"КД522\" поле RefDes пустое! При экспорте будет использоваться "
+      "значение \"BLANK\"\r\n",
+      "5:\tОбъявленное для компонента \"КД522\" количество пинов (3) не соответствует реальному (2). "
+      "Значение откорректировано.\r\n",
+      "6:\tЗаменено имя КП \"1\" у компонента \"КД522\" на прописанное в корпусе \"КОРПУС_2\" - \"A\".\r\n",
+      "7:\tЗаменено имя КП \"2\" у компонента \"КД522\" на прописанное в корпусе \"КОРПУС_2\" - \"K\".\r\n",
+      "8:\tОбъявленное для компонента \"LED_RED\" количество пинов (3) не соответствует реальному (2). "
+      "Значение откорректировано.\r\n",
+      "9:\tНе найден символ \"LED\", на который ссылается компонент \"LED_RED\".\r\n",
+      "10:\tНе найден корпус \"LED5MM\", на который ссылается компонент \"LED_RED\".\r\n",
+      "11:\tОбъявленное для компонента \"LED_RED\" количество КП (3) не соответствует реальному (2). "
+      "Значение откорректировано.\r\n",
+      "12:\tВ описании компонента \"MOUNT\" поле RefDes пустое! При экспорте будет использоваться "
+      "значение \"BLANK\"\r\n",
+  };
+  std::string numbered;
+  for (const char* line : expected) {
+    numbered += line;
+  }
+  EXPECT_EQ(log,
+            "****************   Протокол сообщений при конвертировании библиотеки \"example\"   "
+            "****************\r\n\r\n\r\n\tЧтение и разбор исходного файла\r\n" + numbered);
+}
+
+struct UsageCase {
+  const char* name;
+  const char* arguments;
+  int exitCode;
+};
+
+class ConvertExitTest : public ConvertTest, public testing::WithParamInterface<UsageCase> {};
+
+TEST_P(ConvertExitTest, EndsWithItsCode) {
+  const auto broken = mFolder / "broken.lia";
+  std::ofstream(broken, std::ios::binary)
+      << "(asciiHeader (fileUnits Mil))\r\n(library \"x\"\r\n  (padStyleDef \"P\"\r\n  )\r\n)\r\n";
+  std::ofstream(mFolder / "nounit.lia", std::ios::binary) << "(asciiHeader (asciiVersion 3 0))\r\n";
+  const Run run = Convert(GetParam().arguments);
+  EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.out << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ConvertExitTest,
+    testing::Values(UsageCase{"help", "--help", 0}, UsageCase{"version", "--version", 0},
+                    UsageCase{"no_library", "", 2}, UsageCase{"unknown_option", "--frobnicate x.lia", 2},
+                    UsageCase{"unknown_target", "--to gerber example.lia", 2},
+                    UsageCase{"missing_value", "example.lia --out", 2},
+                    UsageCase{"reader_error", "broken.lia", 3},
+                    UsageCase{"fatal", "nounit.lia", 1},
+                    UsageCase{"worst_of_several", "example.lia broken.lia example.lia", 3},
+                    UsageCase{"fatal_outranks", "broken.lia nounit.lia", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConvertTest, AReaderErrorNamesCodeAndLineOnStandardError) {
+  std::ofstream(mFolder / "broken.lia", std::ios::binary)
+      << "(asciiHeader (fileUnits Mil))\r\n(library \"x\"\r\n  (padStyleDef \"P\"\r\n  )\r\n)\r\n";
+  const Run run = Convert("--summary broken.lia");
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_EQ(run.err, "Ошибка 102 в строке 3\n");
+  EXPECT_NE(run.out.find("padStyles 0\n"), std::string::npos);
+}
+
+TEST_F(ConvertTest, AFatalConditionPrintsItsBoxText) {
+  std::ofstream(mFolder / "nounit.lia", std::ios::binary) << "(asciiHeader (asciiVersion 3 0))\r\n";
+  const Run run = Convert("nounit.lia");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("В заголовке отсутствует указание единицы измерения размеров!"),
+            std::string::npos);
+}
+
+}  // namespace
