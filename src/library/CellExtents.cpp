@@ -1,0 +1,88 @@
+#include "library/CellExtents.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace lorventa {
+namespace {
+
+struct Box {
+  double minX = kEmptyExtent;
+  double minY = kEmptyExtent;
+  double maxX = -kEmptyExtent;
+  double maxY = -kEmptyExtent;
+
+  void Add(double x, double y) {
+    minX = std::min(minX, x);
+    maxX = std::max(maxX, x);
+    minY = std::min(minY, y);
+    maxY = std::max(maxY, y);
+  }
+  void Add(double x0, double y0, double x1, double y1) {
+    minX = std::min(minX, x0);
+    maxX = std::max(maxX, x1);
+    minY = std::min(minY, y0);
+    maxY = std::max(maxY, y1);
+  }
+};
+
+void AddPad(const Library& library, const PadInstance& pad, Box& box) {
+  if (pad.padStyle < 0 || static_cast<std::size_t>(pad.padStyle) >= library.padStyles.size()) {
+    return;
+  }
+  const PadStyle& style = library.padStyles[static_cast<std::size_t>(pad.padStyle)];
+  // Only quarter turns occur in practice; any angle but 0 and 180 is taken as standing upright.
+  const bool upright = pad.rotation != 0 && pad.rotation != 180;
+  for (const int slot : {kTopShape, kBottomShape}) {
+    const PadShape& shape = style.shapes[static_cast<std::size_t>(slot)];
+    if (shape.shapeName.empty()) {
+      continue;
+    }
+    const double halfX = (upright ? shape.height : shape.width) / 2;
+    const double halfY = (upright ? shape.width : shape.height) / 2;
+    box.Add(pad.x - halfX, pad.y - halfY, pad.x + halfX, pad.y + halfY);
+  }
+}
+
+}  // namespace
+
+void ComputeCellExtents(Library& library) {
+  const KeyIndexes& keys = library.keys;
+  for (Cell& cell : library.cells) {
+    for (std::size_t g = 0; g < cell.graphics.size() && g < kMaxGraphics; ++g) {
+      CellGraphic& graphic = cell.graphics[g];
+      if (graphic.name.empty()) {
+        break;  // the graphics list ends at the first unnamed graphic
+      }
+      Box box;
+      for (const LayerSlot& slot : graphic.layers) {
+        if (!slot.present) {
+          continue;
+        }
+        for (const int i : keys.cellLines.Find(slot.key)) {
+          const Line& line = library.cellLines[static_cast<std::size_t>(i)];
+          box.Add(line.x1, line.y1);
+          box.Add(line.x2, line.y2);
+        }
+        for (const int i : keys.cellArcs.Find(slot.key)) {
+          const CellArc& arc = library.cellArcs[static_cast<std::size_t>(i)];
+          box.Add(arc.minX, arc.minY, arc.maxX, arc.maxY);
+        }
+        for (const int i : keys.cellCircles.Find(slot.key)) {
+          const Circle& circle = library.cellCircles[static_cast<std::size_t>(i)];
+          box.Add(circle.centerX - circle.radius, circle.centerY - circle.radius,
+                  circle.centerX + circle.radius, circle.centerY + circle.radius);
+        }
+        for (const int i : keys.cellPads.Find(slot.key)) {
+          AddPad(library, library.cellPads[static_cast<std::size_t>(i)], box);
+        }
+      }
+      graphic.minX = box.minX;
+      graphic.minY = box.minY;
+      graphic.maxX = box.maxX;
+      graphic.maxY = box.maxY;
+    }
+  }
+}
+
+}  // namespace lorventa

@@ -1,0 +1,161 @@
+#include "library/TextPlacement.h"
+
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+#include <string>
+#include <string_view>
+
+namespace lorventa {
+namespace {
+
+// Indexed by justification code 1..9; entry 0 is unused.
+constexpr int kLeftRight[10] = {0, 3, 2, 1, 6, 5, 4, 9, 8, 7};
+constexpr int kTopBottom[10] = {0, 7, 8, 9, 4, 5, 6, 1, 2, 3};
+constexpr int kHalfTurn[10] = {0, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+
+Justification Map(const int (&table)[10], Justification justify) {
+  const int code = static_cast<int>(justify);
+  if (code < 1 || code > 9) {
+    return justify;
+  }
+  return static_cast<Justification>(table[code]);
+}
+
+enum class Row { Bottom, Middle, Top };
+
+Row RowOf(Justification justify) {
+  const int code = static_cast<int>(justify);
+  if (code >= 7) {
+    return Row::Top;
+  }
+  if (code >= 4) {
+    return Row::Middle;
+  }
+  return Row::Bottom;
+}
+
+double LineHeightOf(const Library& library, const Text& text) {
+  if (text.textStyle < 0 || static_cast<std::size_t>(text.textStyle) >= library.textStyles.size()) {
+    return 0;
+  }
+  return library.textStyles[static_cast<std::size_t>(text.textStyle)].ttFontHeight;
+}
+
+// Splits collection[i]: line 0 replaces it, the others go to the end.
+void SplitInPlace(const Library& library, std::vector<Text>& texts, std::size_t i) {
+  std::vector<Text> lines = SplitTextLines(texts[i], LineHeightOf(library, texts[i]));
+  if (lines.empty()) {
+    texts[i].key = kSkippedKey;
+    return;
+  }
+  texts[i] = std::move(lines[0]);
+  for (std::size_t k = 1; k < lines.size(); ++k) {
+    texts.push_back(std::move(lines[k]));
+  }
+}
+
+template <class Angle>
+void NormalizeLabel(Angle& rotation, bool& flipped, Justification& justify) {
+  const TextPlacement placement = NormalizeTextPlacement(rotation, flipped, justify);
+  rotation = static_cast<Angle>(placement.rotation);
+  justify = placement.justify;
+  flipped = false;
+}
+
+}  // namespace
+
+TextPlacement NormalizeTextPlacement(double rotation, bool flipped, Justification justify) {
+  if (flipped && (rotation == 0 || rotation == 180)) {
+    return {rotation, Map(kLeftRight, justify)};
+  }
+  if (flipped && rotation == 90) {
+    return {90, Map(kTopBottom, justify)};
+  }
+  if (flipped && rotation == 270) {
+    return {90, Map(kLeftRight, justify)};
+  }
+  if (!flipped && rotation == 270) {
+    return {90, Map(kHalfTurn, justify)};
+  }
+  return {rotation, justify};
+}
+
+std::vector<Text> SplitTextLines(const Text& text, double lineHeight) {
+  // P-CAD writes a line break as the four characters \r\n; the break starts at "\r" and takes
+  // the two characters after it, whatever they are. A backslash before any other character
+  // escapes it, so "\\r" is a backslash followed by the letter r.
+  const std::string_view source = text.text;
+  std::vector<std::string> lines;
+  std::string current;
+  bool inLine = false;
+  for (std::size_t i = 0; i < source.size();) {
+    if (source[i] == '\\' && i + 1 < source.size() && source[i + 1] == 'r') {
+      if (inLine) {
+        lines.push_back(std::move(current));
+        current.clear();
+        inLine = false;
+      }
+      i += 4;
+      continue;
+    }
+    const std::size_t length = source[i] == '\\' && i + 1 < source.size() ? 2 : 1;
+    current.append(source.substr(i, length));
+    inLine = true;
+    i += length;
+  }
+  if (inLine) {
+    lines.push_back(std::move(current));
+  }
+
+  std::vector<Text> result;
+  result.reserve(lines.size());
+  const double last = static_cast<double>(lines.size()) - 1;
+  const double radians = text.rotation * std::numbers::pi / 180;
+  const Row row = RowOf(text.justify);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const double line = static_cast<double>(k);
+    double d = line;
+    if (row == Row::Bottom) {
+      d = line - last;
+    } else if (row == Row::Middle) {
+      d = line - last / 2;
+    }
+    d *= lineHeight;
+    Text copy = text;
+    copy.text = std::move(lines[k]);
+    copy.x = text.x + d * std::sin(radians);
+    copy.y = text.y - d * std::cos(radians);
+    result.push_back(std::move(copy));
+  }
+  return result;
+}
+
+void NormalizeTexts(Library& library) {
+  for (SymbolPin& pin : library.symbolPins) {
+    NormalizeLabel(pin.desRotation, pin.desFlipped, pin.desJustify);
+    NormalizeLabel(pin.nameRotation, pin.nameFlipped, pin.nameJustify);
+    pin.flipped = false;
+  }
+  for (Attr& attr : library.symbolAttrs) {
+    NormalizeLabel(attr.rotation, attr.flipped, attr.justify);
+  }
+  // Lines appended while a pass runs are visited too; they are single lines in normalised form,
+  // so the visit leaves them as they are.
+  for (std::size_t i = 0; i < library.symbolTexts.size(); ++i) {
+    Text& text = library.symbolTexts[i];
+    if (text.key == kSkippedKey) {
+      continue;
+    }
+    NormalizeLabel(text.rotation, text.flipped, text.justify);
+    SplitInPlace(library, library.symbolTexts, i);
+  }
+  for (std::size_t i = 0; i < library.cellTexts.size(); ++i) {
+    if (library.cellTexts[i].key == kSkippedKey) {
+      continue;
+    }
+    SplitInPlace(library, library.cellTexts, i);
+  }
+}
+
+}  // namespace lorventa
