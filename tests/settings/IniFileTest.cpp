@@ -1,0 +1,347 @@
+#include "settings/IniFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "settings/Settings.h"
+
+namespace lorventa {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, std::string_view text) {
+  std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+std::string ExpectedDefaults() { return ReadFile(fs::path(LORVENTA_FIXTURES) / "settings/Defaults.ini"); }
+
+// The default file with one line replaced (or removed when replacement is empty).
+std::string DefaultsWithLine(std::string_view line, std::string_view replacement) {
+  std::string text = ExpectedDefaults();
+  const std::string wanted = std::string(line) + "\r\n";
+  const std::size_t at = text.find(wanted);
+  EXPECT_NE(at, std::string::npos) << line;
+  if (at != std::string::npos) {
+    text.replace(at, wanted.size(), replacement.empty() ? "" : std::string(replacement) + "\r\n");
+  }
+  return text;
+}
+
+// The lines of one section of a settings file text, without their CR LF.
+std::vector<std::string> SectionLines(std::string_view text, std::string_view section) {
+  std::vector<std::string> lines;
+  const std::string header = "[" + std::string(section) + "]\r\n";
+  std::size_t at = text.find(header);
+  if (at == std::string_view::npos) {
+    return lines;
+  }
+  at += header.size();
+  while (at < text.size() && text[at] != '[') {
+    const std::size_t end = text.find("\r\n", at);
+    lines.emplace_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+class TempFolder : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path()
+             / ("lorventa-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())
+                + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+  fs::path folder;
+};
+
+using SettingsFileTest = TempFolder;
+
+TEST_F(SettingsFileTest, FirstStartWritesEveryDefaultAndLoadsThem) {
+  const fs::path file = folder / "lorventa.ini";
+  Settings settings;
+  settings.SetColour(ColourSetting::ColorTop, 7);
+  settings.Table(CharTableSetting::MG_CellNameSwap).clear();
+
+  ASSERT_TRUE(LoadSettings(settings, file));
+
+  EXPECT_EQ(ReadFile(file), ExpectedDefaults());
+  EXPECT_EQ(settings.IntegerText(IntegerSetting::HintBorderWidth), "10");
+  EXPECT_EQ(settings.Colour(ColourSetting::Background), 0xC0DCC0);
+  EXPECT_EQ(settings.Colour(ColourSetting::ColorTop), 0x0000FF);
+  EXPECT_FALSE(settings.Flag(FlagSetting::CellLineWidthFix));
+  EXPECT_TRUE(settings.Flag(FlagSetting::MG_OnCellAttrUp));
+  EXPECT_EQ(settings.Choice(ChoiceSetting::MG_Units), 0);
+  EXPECT_EQ(settings.RealText(RealSetting::MG_LineAssyDef), "0,025");
+  EXPECT_EQ(settings.RealText(RealSetting::KI_LineSilkDef), "0,2");
+  EXPECT_EQ(settings.Text(TextSetting::FontName), "MS Sans Serif");
+  EXPECT_EQ(settings.Text(TextSetting::MG_LibrarySymbolDir), "Symbols");
+  const CharTable& cells = settings.Table(CharTableSetting::MG_CellNameSwap);
+  ASSERT_EQ(cells.size(), 4U);
+  EXPECT_EQ(cells[0], (CharTableRow{"\\", "_"}));
+  EXPECT_EQ(cells[3], (CharTableRow{")", "_"}));
+  const MappingTable& pinTypes = settings.Mapping(MappingSetting::MG_PartPinType);
+  ASSERT_EQ(pinTypes.size(), 11U);
+  EXPECT_EQ(pinTypes[0], (MappingRow{"Passive", "Analog"}));
+  EXPECT_EQ(pinTypes[10], (MappingRow{"Unknown", ""}));
+  // Every value in memory is the default, and saving it gives back the same bytes.
+  EXPECT_EQ(settings, Settings{});
+  EXPECT_EQ(SettingsFileText(settings), ExpectedDefaults());
+}
+
+struct LoadCase {
+  const char* name;
+  std::string fileText;
+  std::function<void(const Settings&)> check;
+};
+
+const std::vector<LoadCase>& LoadCases() {
+  static const std::vector<LoadCase> cases = {
+      {"removed_colour_loads_as_1", DefaultsWithLine("ColorTop=255", ""),
+       [](const Settings& s) { EXPECT_EQ(s.Colour(ColourSetting::ColorTop), 1); }},
+      {"missing_section_loads_empty_table",
+       [] {
+         std::string text = ExpectedDefaults();
+         const std::size_t from = text.find("[MG_PartPinTypeReplace]");
+         const std::size_t to = text.find("[Main]");
+         return text.erase(from, to - from);
+       }(),
+       [](const Settings& s) {
+         EXPECT_TRUE(s.Mapping(MappingSetting::MG_PartPinType).empty());
+         EXPECT_EQ(s.Mapping(MappingSetting::PS_PartPinType).size(), 11U);
+       }},
+      {"missing_keys_take_if_missing_not_default", "[ViewTools]\r\nFontSize=12\r\n",
+       [](const Settings& s) {
+         EXPECT_EQ(s.IntegerText(IntegerSetting::FontSize), "12");
+         EXPECT_EQ(s.IntegerText(IntegerSetting::HintBorderWidth), "1");
+         EXPECT_TRUE(s.Flag(FlagSetting::CellLineWidthFix));
+         EXPECT_FALSE(s.Flag(FlagSetting::MG_OnLineAssyDef));
+         EXPECT_EQ(s.RealText(RealSetting::KI_LineSilkDef), "0,025");
+         EXPECT_EQ(s.Colour(ColourSetting::Background), 1);
+         EXPECT_EQ(s.Text(TextSetting::SS_FileExt), "bmp");
+         EXPECT_TRUE(s.Table(CharTableSetting::MG_SymbolNameSwap).empty());
+       }},
+      {"unparsable_values_count_as_missing",
+       "[ViewTools]\r\nHintBorderWidth=abc\r\nBackground=red\r\n"
+       "[MG_Cells]\r\nMG_OnCellAttrUp=yes\r\nMG_LineAssyDef=0.5\r\n[MG_Main]\r\nUnitHKP=7\r\n",
+       [](const Settings& s) {
+         EXPECT_EQ(s.IntegerText(IntegerSetting::HintBorderWidth), "1");
+         EXPECT_EQ(s.Colour(ColourSetting::Background), 1);
+         EXPECT_FALSE(s.Flag(FlagSetting::MG_OnCellAttrUp));
+         EXPECT_EQ(s.RealText(RealSetting::MG_LineAssyDef), "0,025");
+         EXPECT_EQ(s.Choice(ChoiceSetting::MG_Units), 0);
+       }},
+      {"values_are_normalised",
+       "[ViewTools]\r\nHintBorderWidth=0x10\r\nBackground=0xFF\r\nOnAlphaBlend=7\r\n"
+       "[MG_Cells]\r\nMG_LineAssyDef= 0,0250 \r\n[MG_Main]\r\nUnitHKP=2\r\n",
+       [](const Settings& s) {
+         EXPECT_EQ(s.IntegerText(IntegerSetting::HintBorderWidth), "16");
+         EXPECT_EQ(s.Colour(ColourSetting::Background), 255);
+         EXPECT_TRUE(s.Flag(FlagSetting::OnAlphaBlend));
+         EXPECT_EQ(s.RealText(RealSetting::MG_LineAssyDef), "0,025");
+         EXPECT_EQ(s.Choice(ChoiceSetting::MG_Units), 2);
+       }},
+      {"character_table_rows",
+       "[MG_CellsNameFilter]\r\n168=184\r\nabc=95\r\n300=95\r\n-1=95\r\n92=0\r\n40=x\r\n41=95\r\n",
+       [](const Settings& s) {
+         const CharTable expected = {
+             {"\xA8", "\xB8"},
+             {"\\",   ""    },
+             {")",    "_"   },
+         };
+         EXPECT_EQ(s.Table(CharTableSetting::MG_CellNameSwap), expected);
+       }},
+      {"mapping_rows_in_file_order", "[KI_CompPinTypeReplace]\r\nPower=W\r\nInput=\r\nPassive=P\r\n",
+       [](const Settings& s) {
+         const MappingTable expected = {
+             {"Power",   "W"},
+             {"Input",   "" },
+             {"Passive", "P"},
+         };
+         EXPECT_EQ(s.Mapping(MappingSetting::KI_CompPinType), expected);
+       }},
+      {"hand_edited_layout", "; edited\n[ mg_main ]\n unithkp = 3 \n\n[MG_Symbols]\nMG_CentralLibSection=Мои УГО\n",
+       [](const Settings& s) {
+         EXPECT_EQ(s.Choice(ChoiceSetting::MG_Units), 3);
+         EXPECT_EQ(s.Text(TextSetting::MG_LibrarySymbolDir), "Мои УГО");
+       }},
+  };
+  return cases;
+}
+
+class LoadSettingsTest : public testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadSettingsTest, Loads) {
+  Settings settings;
+  ReadSettingsText(settings, GetParam().fileText);
+  GetParam().check(settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LoadSettingsTest, testing::ValuesIn(LoadCases()),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+struct SaveCase {
+  const char* name;
+  std::function<void(Settings&)> edit;
+  const char* section;
+  std::vector<std::string> expectedLines;
+};
+
+const std::vector<SaveCase>& SaveCases() {
+  static const std::vector<SaveCase> cases = {
+      {"empty_replacement_saved_as_0",
+       [](Settings& s) { s.Table(CharTableSetting::MG_SymbolPinNameSwap).at(0).replacement.clear(); },
+       "MG_PinNameFilter", {"32=0", "60=95"}},
+      {"several_characters_cut_to_the_first",
+       [](Settings& s) { s.Table(CharTableSetting::MG_SymbolPinNameSwap) = {{"ab", "yz"}}; },
+       "MG_PinNameFilter", {"97=121"}},
+      {"code_168_is_never_negative",
+       [](Settings& s) { s.Table(CharTableSetting::MG_SymbolPinNameSwap) = {{"\xA8", "\xC5"}}; },
+       "MG_PinNameFilter", {"168=197"}},
+      {"deleted_row_is_gone",
+       [](Settings& s) {
+         CharTable& table = s.Table(CharTableSetting::MG_PartNameSwap);
+         table.erase(table.begin() + 1);
+       },
+       "MG_PartsNameFilter", {"92=124", "40=95", "41=95"}},
+      {"letters_in_reals_use_the_save_fallback",
+       [](Settings& s) {
+         s.SetRealText(RealSetting::MG_LineAssyDef, "abc");
+         s.SetRealText(RealSetting::MG_LineSilkDef, "0.5");
+       },
+       "MG_Cells",
+       {"MG_OnRenamePadAtSize=0", "MG_OnLineAssyDef=1", "MG_LineAssyDef=1", "MG_OnLineSilkDef=1",
+        "MG_LineSilkDef=1", "MG_OnCellAttrUp=1"}},
+      {"letters_in_integers_use_the_save_fallback",
+       [](Settings& s) {
+         s.SetIntegerText(IntegerSetting::CellHintMult, "x");
+         s.SetIntegerText(IntegerSetting::CellLineWidth, "");
+         s.SetIntegerText(IntegerSetting::CellHintWidth, "0x20");
+       },
+       "ViewCells",
+       {"ColorTopAssy=16711935", "ShowTopAssy=1", "ColorTopSilk=12632256", "ShowTopSilk=1",
+        "ColorTop=255", "ShowTop=1", "ColorBoard=16711680", "ShowBoard=1", "ColorBottom=65280",
+        "ShowBottom=1", "ColorBottomSilk=8421504", "ShowBottomSilk=1", "ColorBottomAssy=16776960",
+        "ShowBottomAssy=1", "ColorPadTop=255", "ShowPadTop=1", "ColorPadBottom=65280",
+        "ShowPadBottom=1", "ShowPadName=1", "CellLineWidth=2", "CellLineWidthFix=0",
+        "CellHintWidth=32", "CellHintHeight=300", "CellHintWidthFix=1", "CellHintProporc=0",
+        "CellHintMultFix=0", "CellHintMult=5"}},
+      {"height_fallbacks_of_the_kicad_components",
+       [](Settings& s) {
+         s.SetRealText(RealSetting::KI_CompRefDesHeightDef, "?");
+         s.SetRealText(RealSetting::KI_CompTypeHeightDef, "?");
+         s.SetRealText(RealSetting::KI_CompPinLengthFix, "?");
+         s.SetRealText(RealSetting::KI_CompPinLengthMult, "?");
+         s.SetRealText(RealSetting::KI_CompPinLengthIncrement, "7,50");
+       },
+       "KI_Comp",
+       {"KI_OnCompRefDesHeightDef=1", "KI_CompRefDesHeightDef=4", "KI_OnCompTypeHeightDef=1",
+        "KI_CompTypeHeightDef=3", "KI_OnCompPinNumHeightDef=1", "KI_CompPinNumHeightDef=3",
+        "KI_OnCompPinDesHeightDef=1", "KI_CompPinDesHeightDef=3", "KI_OnCompPinNameHeightDef=1",
+        "KI_CompPinNameHeightDef=3", "KI_OnCompTextHeightDef=1", "KI_CompTextHeightDef=3",
+        "KI_OnCompPinLengthChange=0", "KI_OnCompPinLengthFix=1", "KI_CompPinLengthFix=5",
+        "KI_OnCompPinLengthIncrement=0", "KI_CompPinLengthIncrement=7,5", "KI_OnCompPinLengthMult=0",
+        "KI_CompPinLengthMult=1", "KI_CompWOSymbol=1", "KI_CompWOMod=1", "KI_mmToInchOn=1"}},
+      {"pads_fallbacks",
+       [](Settings& s) {
+         s.SetRealText(RealSetting::PS_LineAssyDef, "-");
+         s.SetRealText(RealSetting::PS_LineSilkDef, "-");
+       },
+       "PS_Cells",
+       {"PS_OnRenamePadAtSize=0", "PS_OnLineAssyDef=1", "PS_LineAssyDef=0,025", "PS_OnLineSilkDef=1",
+        "PS_LineSilkDef=0,2", "PS_OnCellAttrUp=1"}},
+  };
+  return cases;
+}
+
+class SaveSettingsTest : public testing::TestWithParam<SaveCase> {};
+
+TEST_P(SaveSettingsTest, Writes) {
+  Settings settings;
+  GetParam().edit(settings);
+  EXPECT_EQ(SectionLines(SettingsFileText(settings), GetParam().section), GetParam().expectedLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveSettingsTest, testing::ValuesIn(SaveCases()),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(SettingsFileTest, SavedFallbacksAndEmptyReplacementsLoadBack) {
+  const fs::path file = folder / "lorventa.ini";
+  Settings settings;
+  settings.SetRealText(RealSetting::MG_LineAssyDef, "abc");
+  settings.SetIntegerText(IntegerSetting::HintBorderWidth, "abc");
+  settings.Table(CharTableSetting::MG_SymbolPinNameSwap).at(0).replacement.clear();
+  settings.Mapping(MappingSetting::PS_PartType).clear();
+  ASSERT_TRUE(SaveSettings(settings, file));
+
+  Settings loaded;
+  ASSERT_TRUE(LoadSettings(loaded, file));
+  EXPECT_EQ(loaded.RealText(RealSetting::MG_LineAssyDef), "1");
+  EXPECT_EQ(loaded.IntegerText(IntegerSetting::HintBorderWidth), "1");
+  EXPECT_EQ(loaded.Table(CharTableSetting::MG_SymbolPinNameSwap).at(0), (CharTableRow{" ", ""}));
+  EXPECT_TRUE(loaded.Mapping(MappingSetting::PS_PartType).empty());
+}
+
+TEST_F(SettingsFileTest, SaveReplacesTheWholeFile) {
+  const fs::path file = folder / "lorventa.ini";
+  WriteFile(file, "[Mine]\r\nkept=no\r\n[ViewTools]\r\nFontSize=16\r\n");
+  ASSERT_TRUE(SaveSettings(Settings{}, file));
+  EXPECT_EQ(ReadFile(file), ExpectedDefaults());
+}
+
+TEST_F(SettingsFileTest, FailedSaveKeepsThePreviousFile) {
+  const fs::path file = folder / "lorventa.ini";
+  WriteFile(file, "[ViewTools]\r\nFontSize=16\r\n");
+  // The new text is written beside the file first; make that impossible.
+  fs::create_directory(folder / "lorventa.ini.new");
+  Settings settings;
+  settings.SetIntegerText(IntegerSetting::FontSize, "8");
+
+  const auto saved = SaveSettings(settings, file);
+
+  ASSERT_FALSE(saved);
+  EXPECT_NE(saved.error().message.find(file.string()), std::string::npos);
+  EXPECT_EQ(ReadFile(file), "[ViewTools]\r\nFontSize=16\r\n");
+  EXPECT_EQ(settings.IntegerText(IntegerSetting::FontSize), "8");
+}
+
+TEST_F(SettingsFileTest, UnwritableFirstStartStillGivesTheDefaults) {
+  WriteFile(folder / "plain-file", "");
+  const fs::path file = folder / "plain-file" / "lorventa.ini";
+  Settings settings;
+  settings.SetColour(ColourSetting::ColorTop, 7);
+
+  const auto loaded = LoadSettings(settings, file);
+
+  ASSERT_FALSE(loaded);
+  EXPECT_NE(loaded.error().message.find(file.string()), std::string::npos);
+  EXPECT_EQ(settings, Settings{});
+}
+
+TEST_F(SettingsFileTest, DefaultsReplaceAnEditedFile) {
+  const fs::path file = folder / "lorventa.ini";
+  Settings settings;
+  settings.SetFlag(FlagSetting::ShowGrid, false);
+  ASSERT_TRUE(SaveSettings(settings, file));
+  ASSERT_TRUE(WriteDefaultSettings(file));
+  ASSERT_TRUE(LoadSettings(settings, file));
+  EXPECT_TRUE(settings.Flag(FlagSetting::ShowGrid));
+  EXPECT_EQ(ReadFile(file), ExpectedDefaults());
+}
+
+}  // namespace
+}  // namespace lorventa
