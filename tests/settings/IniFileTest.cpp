@@ -1,15 +1,13 @@
 #include "settings/IniFile.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include "settings/Settings.h"
 
 namespace lorventa {
 namespace {
@@ -22,10 +20,13 @@ std::string ReadFile(const fs::path& path) {
 }
 
 void WriteFile(const fs::path& path, std::string_view text) {
-  std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-std::string ExpectedDefaults() { return ReadFile(fs::path(LORVENTA_FIXTURES) / "settings/Defaults.ini"); }
+std::string ExpectedDefaults() {
+  return ReadFile(fs::path(LORVENTA_FIXTURES) / "settings/Defaults.ini");
+}
 
 // The default file with one line replaced (or removed when replacement is empty).
 std::string DefaultsWithLine(std::string_view line, std::string_view replacement) {
@@ -59,9 +60,10 @@ std::vector<std::string> SectionLines(std::string_view text, std::string_view se
 class TempFolder : public testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path()
-             / ("lorventa-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())
-                + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder =
+        fs::temp_directory_path()
+        / ("lorventa-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed())
+           + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder);
     fs::create_directories(folder);
   }
@@ -103,82 +105,97 @@ TEST_F(SettingsFileTest, FirstStartWritesEveryDefaultAndLoadsThem) {
   EXPECT_EQ(SettingsFileText(settings), ExpectedDefaults());
 }
 
+std::string DefaultsWithoutSection(std::string_view section) {
+  std::string text = ExpectedDefaults();
+  const std::size_t from = text.find("[" + std::string(section) + "]");
+  const std::size_t to = text.find('[', from + 1);
+  return text.erase(from, to - from);
+}
+
+void RemovedColourLoadsAs1(const Settings& s) {
+  EXPECT_EQ(s.Colour(ColourSetting::ColorTop), 1);
+}
+
+void MissingSectionLoadsEmptyTable(const Settings& s) {
+  EXPECT_TRUE(s.Mapping(MappingSetting::MG_PartPinType).empty());
+  EXPECT_EQ(s.Mapping(MappingSetting::PS_PartPinType).size(), 11U);
+}
+
+void MissingKeysTakeIfMissing(const Settings& s) {
+  EXPECT_EQ(s.IntegerText(IntegerSetting::FontSize), "12");
+  EXPECT_EQ(s.IntegerText(IntegerSetting::HintBorderWidth), "1");
+  EXPECT_TRUE(s.Flag(FlagSetting::CellLineWidthFix));
+  EXPECT_FALSE(s.Flag(FlagSetting::MG_OnLineAssyDef));
+  EXPECT_EQ(s.RealText(RealSetting::KI_LineSilkDef), "0,025");
+  EXPECT_EQ(s.Colour(ColourSetting::Background), 1);
+  EXPECT_EQ(s.Text(TextSetting::SS_FileExt), "bmp");
+  EXPECT_TRUE(s.Table(CharTableSetting::MG_SymbolNameSwap).empty());
+}
+
+void UnparsableValuesCountAsMissing(const Settings& s) {
+  EXPECT_EQ(s.IntegerText(IntegerSetting::HintBorderWidth), "1");
+  EXPECT_EQ(s.Colour(ColourSetting::Background), 1);
+  EXPECT_FALSE(s.Flag(FlagSetting::MG_OnCellAttrUp));
+  EXPECT_EQ(s.RealText(RealSetting::MG_LineAssyDef), "0,025");
+  EXPECT_EQ(s.Choice(ChoiceSetting::MG_Units), 0);
+}
+
+void ValuesAreNormalised(const Settings& s) {
+  EXPECT_EQ(s.IntegerText(IntegerSetting::HintBorderWidth), "16");
+  EXPECT_EQ(s.Colour(ColourSetting::Background), 255);
+  EXPECT_TRUE(s.Flag(FlagSetting::OnAlphaBlend));
+  EXPECT_EQ(s.RealText(RealSetting::MG_LineAssyDef), "0,025");
+  EXPECT_EQ(s.Choice(ChoiceSetting::MG_Units), 2);
+}
+
+void CharacterTableRows(const Settings& s) {
+  const CharTable& table = s.Table(CharTableSetting::MG_CellNameSwap);
+  ASSERT_EQ(table.size(), 3U);
+  EXPECT_EQ(table[0], (CharTableRow{"\xA8", "\xB8"}));
+  EXPECT_EQ(table[1], (CharTableRow{"\\", ""}));
+  EXPECT_EQ(table[2], (CharTableRow{")", "_"}));
+}
+
+void MappingRowsInFileOrder(const Settings& s) {
+  const MappingTable& table = s.Mapping(MappingSetting::KI_CompPinType);
+  ASSERT_EQ(table.size(), 3U);
+  EXPECT_EQ(table[0], (MappingRow{"Power", "W"}));
+  EXPECT_EQ(table[1], (MappingRow{"Input", ""}));
+  EXPECT_EQ(table[2], (MappingRow{"Passive", "P"}));
+}
+
+void HandEditedLayout(const Settings& s) {
+  EXPECT_EQ(s.Choice(ChoiceSetting::MG_Units), 3);
+  EXPECT_EQ(s.Text(TextSetting::MG_LibrarySymbolDir), "\xCC\xEE\xE8 \xD3\xC3\xCE");
+}
+
 struct LoadCase {
   const char* name;
   std::string fileText;
-  std::function<void(const Settings&)> check;
+  void (*check)(const Settings&);
 };
 
 const std::vector<LoadCase>& LoadCases() {
-  static const std::vector<LoadCase> cases = {
-      {"removed_colour_loads_as_1", DefaultsWithLine("ColorTop=255", ""),
-       [](const Settings& s) { EXPECT_EQ(s.Colour(ColourSetting::ColorTop), 1); }},
-      {"missing_section_loads_empty_table",
-       [] {
-         std::string text = ExpectedDefaults();
-         const std::size_t from = text.find("[MG_PartPinTypeReplace]");
-         const std::size_t to = text.find("[Main]");
-         return text.erase(from, to - from);
-       }(),
-       [](const Settings& s) {
-         EXPECT_TRUE(s.Mapping(MappingSetting::MG_PartPinType).empty());
-         EXPECT_EQ(s.Mapping(MappingSetting::PS_PartPinType).size(), 11U);
-       }},
-      {"missing_keys_take_if_missing_not_default", "[ViewTools]\r\nFontSize=12\r\n",
-       [](const Settings& s) {
-         EXPECT_EQ(s.IntegerText(IntegerSetting::FontSize), "12");
-         EXPECT_EQ(s.IntegerText(IntegerSetting::HintBorderWidth), "1");
-         EXPECT_TRUE(s.Flag(FlagSetting::CellLineWidthFix));
-         EXPECT_FALSE(s.Flag(FlagSetting::MG_OnLineAssyDef));
-         EXPECT_EQ(s.RealText(RealSetting::KI_LineSilkDef), "0,025");
-         EXPECT_EQ(s.Colour(ColourSetting::Background), 1);
-         EXPECT_EQ(s.Text(TextSetting::SS_FileExt), "bmp");
-         EXPECT_TRUE(s.Table(CharTableSetting::MG_SymbolNameSwap).empty());
-       }},
+  static const std::vector<LoadCase> cases{
+      {"removed_colour_loads_as_1", DefaultsWithLine("ColorTop=255", ""),                                                &RemovedColourLoadsAs1},
+      {"missing_section_loads_empty_table",                           DefaultsWithoutSection("MG_PartPinTypeReplace"),
+       &MissingSectionLoadsEmptyTable},
+      {"missing_keys_take_if_missing",                           "[ViewTools]\r\nFontSize=12\r\n",                             &MissingKeysTakeIfMissing                    },
       {"unparsable_values_count_as_missing",
-       "[ViewTools]\r\nHintBorderWidth=abc\r\nBackground=red\r\n"
-       "[MG_Cells]\r\nMG_OnCellAttrUp=yes\r\nMG_LineAssyDef=0.5\r\n[MG_Main]\r\nUnitHKP=7\r\n",
-       [](const Settings& s) {
-         EXPECT_EQ(s.IntegerText(IntegerSetting::HintBorderWidth), "1");
-         EXPECT_EQ(s.Colour(ColourSetting::Background), 1);
-         EXPECT_FALSE(s.Flag(FlagSetting::MG_OnCellAttrUp));
-         EXPECT_EQ(s.RealText(RealSetting::MG_LineAssyDef), "0,025");
-         EXPECT_EQ(s.Choice(ChoiceSetting::MG_Units), 0);
-       }},
+       "[ViewTools]\r\nHintBorderWidth=abc\r\nBackground=red\r\n[MG_Cells]\r\nMG_OnCellAttrUp="
+       "yes\r\n"
+       "MG_LineAssyDef=0.5\r\n[MG_Main]\r\nUnitHKP=7\r\n",                       &UnparsableValuesCountAsMissing                                                              },
       {"values_are_normalised",
-       "[ViewTools]\r\nHintBorderWidth=0x10\r\nBackground=0xFF\r\nOnAlphaBlend=7\r\n"
-       "[MG_Cells]\r\nMG_LineAssyDef= 0,0250 \r\n[MG_Main]\r\nUnitHKP=2\r\n",
-       [](const Settings& s) {
-         EXPECT_EQ(s.IntegerText(IntegerSetting::HintBorderWidth), "16");
-         EXPECT_EQ(s.Colour(ColourSetting::Background), 255);
-         EXPECT_TRUE(s.Flag(FlagSetting::OnAlphaBlend));
-         EXPECT_EQ(s.RealText(RealSetting::MG_LineAssyDef), "0,025");
-         EXPECT_EQ(s.Choice(ChoiceSetting::MG_Units), 2);
-       }},
+       "[ViewTools]\r\nHintBorderWidth=0x10\r\nBackground=0xFF\r\nOnAlphaBlend=7\r\n[MG_Cells]\r\n"
+       "MG_LineAssyDef= 0,0250 \r\n[MG_Main]\r\nUnitHKP=2\r\n",                                    &ValuesAreNormalised                                                         },
       {"character_table_rows",
-       "[MG_CellsNameFilter]\r\n168=184\r\nabc=95\r\n300=95\r\n-1=95\r\n92=0\r\n40=x\r\n41=95\r\n",
-       [](const Settings& s) {
-         const CharTable expected = {
-             {"\xA8", "\xB8"},
-             {"\\",   ""    },
-             {")",    "_"   },
-         };
-         EXPECT_EQ(s.Table(CharTableSetting::MG_CellNameSwap), expected);
-       }},
-      {"mapping_rows_in_file_order", "[KI_CompPinTypeReplace]\r\nPower=W\r\nInput=\r\nPassive=P\r\n",
-       [](const Settings& s) {
-         const MappingTable expected = {
-             {"Power",   "W"},
-             {"Input",   "" },
-             {"Passive", "P"},
-         };
-         EXPECT_EQ(s.Mapping(MappingSetting::KI_CompPinType), expected);
-       }},
-      {"hand_edited_layout", "; edited\n[ mg_main ]\n unithkp = 3 \n\n[MG_Symbols]\nMG_CentralLibSection=Мои УГО\n",
-       [](const Settings& s) {
-         EXPECT_EQ(s.Choice(ChoiceSetting::MG_Units), 3);
-         EXPECT_EQ(s.Text(TextSetting::MG_LibrarySymbolDir), "Мои УГО");
-       }},
+       "[MG_CellsNameFilter]\r\n168=184\r\nabc=95\r\n300=95\r\n-1=95\r\n92=0\r\n40=x\r\n41=95\r\n",                                     &CharacterTableRows                     },
+      {"mapping_rows_in_file_order",
+       "[KI_CompPinTypeReplace]\r\nPower=W\r\nInput=\r\nPassive=P\r\n",                               &MappingRowsInFileOrder                                                 },
+ // CP1251 text, LF line ends, blanks and other letter case in names, a comment line.
+      {"hand_edited_layout",
+       "; edited\n[ mg_main ]\n unithkp = 3 \n\n[MG_Symbols]\nMG_CentralLibSection=\xCC\xEE\xE8 "
+       "\xD3\xC3\xCE\n",                                       &HandEditedLayout                                                                                                },
   };
   return cases;
 }
@@ -191,79 +208,132 @@ TEST_P(LoadSettingsTest, Loads) {
   GetParam().check(settings);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LoadSettingsTest, testing::ValuesIn(LoadCases()),
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         LoadSettingsTest,
+                         testing::ValuesIn(LoadCases()),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+void ClearFirstPinReplacement(Settings& s) {
+  s.Table(CharTableSetting::MG_SymbolPinNameSwap).at(0).replacement.clear();
+}
+void TypeSeveralCharacters(Settings& s) {
+  s.Table(CharTableSetting::MG_SymbolPinNameSwap) = {
+      CharTableRow{"ab", "yz"}
+  };
+}
+void UseCode168(Settings& s) {
+  s.Table(CharTableSetting::MG_SymbolPinNameSwap) = {
+      CharTableRow{"\xA8", "\xC5"}
+  };
+}
+void DeleteSecondPartRow(Settings& s) {
+  CharTable& table = s.Table(CharTableSetting::MG_PartNameSwap);
+  table.erase(table.begin() + 1);
+}
+void LettersInExpeditionWidths(Settings& s) {
+  s.SetRealText(RealSetting::MG_LineAssyDef, "abc");
+  s.SetRealText(RealSetting::MG_LineSilkDef, "0.5");
+}
+void LettersInCellIntegers(Settings& s) {
+  s.SetIntegerText(IntegerSetting::CellHintMult, "x");
+  s.SetIntegerText(IntegerSetting::CellLineWidth, "");
+  s.SetIntegerText(IntegerSetting::CellHintWidth, "0x20");
+}
+void LettersInBorderWidth(Settings& s) {
+  s.SetIntegerText(IntegerSetting::HintBorderWidth, "abc");
+}
+void LettersInKicadComponents(Settings& s) {
+  s.SetRealText(RealSetting::KI_CompRefDesHeightDef, "?");
+  s.SetRealText(RealSetting::KI_CompTypeHeightDef, "?");
+  s.SetRealText(RealSetting::KI_CompPinLengthFix, "?");
+  s.SetRealText(RealSetting::KI_CompPinLengthMult, "?");
+  s.SetRealText(RealSetting::KI_CompPinLengthIncrement, "7,50");
+}
+void LettersInPadsWidths(Settings& s) {
+  s.SetRealText(RealSetting::PS_LineAssyDef, "-");
+  s.SetRealText(RealSetting::PS_LineSilkDef, "-");
+}
 
 struct SaveCase {
   const char* name;
-  std::function<void(Settings&)> edit;
+  void (*edit)(Settings&);
   const char* section;
   std::vector<std::string> expectedLines;
 };
 
 const std::vector<SaveCase>& SaveCases() {
-  static const std::vector<SaveCase> cases = {
-      {"empty_replacement_saved_as_0",
-       [](Settings& s) { s.Table(CharTableSetting::MG_SymbolPinNameSwap).at(0).replacement.clear(); },
-       "MG_PinNameFilter", {"32=0", "60=95"}},
-      {"several_characters_cut_to_the_first",
-       [](Settings& s) { s.Table(CharTableSetting::MG_SymbolPinNameSwap) = {{"ab", "yz"}}; },
-       "MG_PinNameFilter", {"97=121"}},
-      {"code_168_is_never_negative",
-       [](Settings& s) { s.Table(CharTableSetting::MG_SymbolPinNameSwap) = {{"\xA8", "\xC5"}}; },
-       "MG_PinNameFilter", {"168=197"}},
-      {"deleted_row_is_gone",
-       [](Settings& s) {
-         CharTable& table = s.Table(CharTableSetting::MG_PartNameSwap);
-         table.erase(table.begin() + 1);
-       },
-       "MG_PartsNameFilter", {"92=124", "40=95", "41=95"}},
-      {"letters_in_reals_use_the_save_fallback",
-       [](Settings& s) {
-         s.SetRealText(RealSetting::MG_LineAssyDef, "abc");
-         s.SetRealText(RealSetting::MG_LineSilkDef, "0.5");
-       },
-       "MG_Cells",
-       {"MG_OnRenamePadAtSize=0", "MG_OnLineAssyDef=1", "MG_LineAssyDef=1", "MG_OnLineSilkDef=1",
-        "MG_LineSilkDef=1", "MG_OnCellAttrUp=1"}},
-      {"letters_in_integers_use_the_save_fallback",
-       [](Settings& s) {
-         s.SetIntegerText(IntegerSetting::CellHintMult, "x");
-         s.SetIntegerText(IntegerSetting::CellLineWidth, "");
-         s.SetIntegerText(IntegerSetting::CellHintWidth, "0x20");
-       },
-       "ViewCells",
-       {"ColorTopAssy=16711935", "ShowTopAssy=1", "ColorTopSilk=12632256", "ShowTopSilk=1",
-        "ColorTop=255", "ShowTop=1", "ColorBoard=16711680", "ShowBoard=1", "ColorBottom=65280",
-        "ShowBottom=1", "ColorBottomSilk=8421504", "ShowBottomSilk=1", "ColorBottomAssy=16776960",
-        "ShowBottomAssy=1", "ColorPadTop=255", "ShowPadTop=1", "ColorPadBottom=65280",
-        "ShowPadBottom=1", "ShowPadName=1", "CellLineWidth=2", "CellLineWidthFix=0",
-        "CellHintWidth=32", "CellHintHeight=300", "CellHintWidthFix=1", "CellHintProporc=0",
-        "CellHintMultFix=0", "CellHintMult=5"}},
-      {"height_fallbacks_of_the_kicad_components",
-       [](Settings& s) {
-         s.SetRealText(RealSetting::KI_CompRefDesHeightDef, "?");
-         s.SetRealText(RealSetting::KI_CompTypeHeightDef, "?");
-         s.SetRealText(RealSetting::KI_CompPinLengthFix, "?");
-         s.SetRealText(RealSetting::KI_CompPinLengthMult, "?");
-         s.SetRealText(RealSetting::KI_CompPinLengthIncrement, "7,50");
-       },
-       "KI_Comp",
-       {"KI_OnCompRefDesHeightDef=1", "KI_CompRefDesHeightDef=4", "KI_OnCompTypeHeightDef=1",
-        "KI_CompTypeHeightDef=3", "KI_OnCompPinNumHeightDef=1", "KI_CompPinNumHeightDef=3",
-        "KI_OnCompPinDesHeightDef=1", "KI_CompPinDesHeightDef=3", "KI_OnCompPinNameHeightDef=1",
-        "KI_CompPinNameHeightDef=3", "KI_OnCompTextHeightDef=1", "KI_CompTextHeightDef=3",
-        "KI_OnCompPinLengthChange=0", "KI_OnCompPinLengthFix=1", "KI_CompPinLengthFix=5",
-        "KI_OnCompPinLengthIncrement=0", "KI_CompPinLengthIncrement=7,5", "KI_OnCompPinLengthMult=0",
-        "KI_CompPinLengthMult=1", "KI_CompWOSymbol=1", "KI_CompWOMod=1", "KI_mmToInchOn=1"}},
-      {"pads_fallbacks",
-       [](Settings& s) {
-         s.SetRealText(RealSetting::PS_LineAssyDef, "-");
-         s.SetRealText(RealSetting::PS_LineSilkDef, "-");
-       },
-       "PS_Cells",
-       {"PS_OnRenamePadAtSize=0", "PS_OnLineAssyDef=1", "PS_LineAssyDef=0,025", "PS_OnLineSilkDef=1",
-        "PS_LineSilkDef=0,2", "PS_OnCellAttrUp=1"}},
+  static const std::vector<SaveCase> cases{
+      {"empty_replacement_saved_as_0",              &ClearFirstPinReplacement,  "MG_PinNameFilter",
+       std::vector<std::string>{"32=0", "60=95"}                                              },
+      {"several_characters_cut_to_the_first",       &TypeSeveralCharacters,     "MG_PinNameFilter",
+       std::vector<std::string>{"97=121"}                                                     },
+      {"code_168_is_never_negative",                &UseCode168,                "MG_PinNameFilter",
+       std::vector<std::string>{"168=197"}                                                    },
+      {"deleted_row_is_gone",                       &DeleteSecondPartRow,       "MG_PartsNameFilter",
+       std::vector<std::string>{"92=124", "40=95", "41=95"}                                   },
+      {"letters_in_reals_use_the_save_fallback",    &LettersInExpeditionWidths, "MG_Cells",
+       std::vector<std::string>{"MG_OnRenamePadAtSize=0", "MG_OnLineAssyDef=1", "MG_LineAssyDef=1",
+                                "MG_OnLineSilkDef=1", "MG_LineSilkDef=1", "MG_OnCellAttrUp=1"}},
+      {"letters_in_border_width_saved_as_1",        &LettersInBorderWidth,      "ViewTools",
+       std::vector<std::string>{"HintBorderWidth=1", "OnAlphaBlend=1", "Background=12639424",
+                                "BackgroundGraph=15793151", "ColorGrid=12639424", "ShowGrid=1",
+                                "ColorGrid0=8421376", "ShowGrid0=1", "FontName=MS Sans Serif",
+                                "FontSize=10"}                                                },
+      {"letters_in_integers_use_the_save_fallback", &LettersInCellIntegers,     "ViewCells",
+       std::vector<std::string>{"ColorTopAssy=16711935",
+                                "ShowTopAssy=1",
+                                "ColorTopSilk=12632256",
+                                "ShowTopSilk=1",
+                                "ColorTop=255",
+                                "ShowTop=1",
+                                "ColorBoard=16711680",
+                                "ShowBoard=1",
+                                "ColorBottom=65280",
+                                "ShowBottom=1",
+                                "ColorBottomSilk=8421504",
+                                "ShowBottomSilk=1",
+                                "ColorBottomAssy=16776960",
+                                "ShowBottomAssy=1",
+                                "ColorPadTop=255",
+                                "ShowPadTop=1",
+                                "ColorPadBottom=65280",
+                                "ShowPadBottom=1",
+                                "ShowPadName=1",
+                                "CellLineWidth=2",
+                                "CellLineWidthFix=0",
+                                "CellHintWidth=32",
+                                "CellHintHeight=300",
+                                "CellHintWidthFix=1",
+                                "CellHintProporc=0",
+                                "CellHintMultFix=0",
+                                "CellHintMult=5"}                                             },
+      {"height_fallbacks_of_the_kicad_components",  &LettersInKicadComponents,  "KI_Comp",
+       std::vector<std::string>{"KI_OnCompRefDesHeightDef=1",
+                                "KI_CompRefDesHeightDef=4",
+                                "KI_OnCompTypeHeightDef=1",
+                                "KI_CompTypeHeightDef=3",
+                                "KI_OnCompPinNumHeightDef=1",
+                                "KI_CompPinNumHeightDef=3",
+                                "KI_OnCompPinDesHeightDef=1",
+                                "KI_CompPinDesHeightDef=3",
+                                "KI_OnCompPinNameHeightDef=1",
+                                "KI_CompPinNameHeightDef=3",
+                                "KI_OnCompTextHeightDef=1",
+                                "KI_CompTextHeightDef=3",
+                                "KI_OnCompPinLengthChange=0",
+                                "KI_OnCompPinLengthFix=1",
+                                "KI_CompPinLengthFix=5",
+                                "KI_OnCompPinLengthIncrement=0",
+                                "KI_CompPinLengthIncrement=7,5",
+                                "KI_OnCompPinLengthMult=0",
+                                "KI_CompPinLengthMult=1",
+                                "KI_CompWOSymbol=1",
+                                "KI_CompWOMod=1",
+                                "KI_mmToInchOn=1"}                                            },
+      {"pads_width_fallbacks",                      &LettersInPadsWidths,       "PS_Cells",
+       std::vector<std::string>{"PS_OnRenamePadAtSize=0", "PS_OnLineAssyDef=1",
+                                "PS_LineAssyDef=0,025", "PS_OnLineSilkDef=1", "PS_LineSilkDef=0,2",
+                                "PS_OnCellAttrUp=1"}                                          },
   };
   return cases;
 }
@@ -276,7 +346,9 @@ TEST_P(SaveSettingsTest, Writes) {
   EXPECT_EQ(SectionLines(SettingsFileText(settings), GetParam().section), GetParam().expectedLines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SaveSettingsTest, testing::ValuesIn(SaveCases()),
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         SaveSettingsTest,
+                         testing::ValuesIn(SaveCases()),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SettingsFileTest, SavedFallbacksAndEmptyReplacementsLoadBack) {

@@ -16,17 +16,17 @@ struct IntegerCase {
 };
 
 const IntegerCase kIntegerCases[] = {
-    {"decimal",            "300",        300        },
-    {"negative",           "-5",         -5         },
-    {"blanks_around",      " 12 ",       12         },
-    {"hexadecimal",        "0xC0DCC0",   12639424   },
-    {"hexadecimal_all_ff", "0xFFFFFFFF", -1         },
+    {"decimal",            "300",         300         },
+    {"negative",           "-5",          -5          },
+    {"blanks_around",      " 12 ",        12          },
+    {"hexadecimal",        "0xC0DCC0",    12639424    },
+    {"hexadecimal_all_ff", "0xFFFFFFFF",  -1          },
     {"hex_too_long",       "0x100000000", std::nullopt},
-    {"letters",            "abc",        std::nullopt},
-    {"trailing_letters",   "12px",       std::nullopt},
-    {"empty",              "",           std::nullopt},
-    {"real",               "1,5",        std::nullopt},
-    {"out_of_range",       "2147483648", std::nullopt},
+    {"letters",            "abc",         std::nullopt},
+    {"trailing_letters",   "12px",        std::nullopt},
+    {"empty",              "",            std::nullopt},
+    {"real",               "1,5",         std::nullopt},
+    {"out_of_range",       "2147483648",  std::nullopt},
 };
 
 class ParseIntegerTextTest : public testing::TestWithParam<IntegerCase> {};
@@ -35,7 +35,9 @@ TEST_P(ParseIntegerTextTest, Reads) {
   EXPECT_EQ(ParseIntegerText(GetParam().text), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ParseIntegerTextTest, testing::ValuesIn(kIntegerCases),
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         ParseIntegerTextTest,
+                         testing::ValuesIn(kIntegerCases),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct RealCase {
@@ -45,23 +47,27 @@ struct RealCase {
 };
 
 const RealCase kRealCases[] = {
-    {"comma",            "0,025",  0.025       },
-    {"whole",            "5",      5.0         },
-    {"leading_comma",    ",5",     0.5         },
-    {"negative",         "-1",     -1.0        },
-    {"exponent",         "2,5E-3", 0.0025      },
-    {"point_is_no_separator", "0.5", std::nullopt},
-    {"letters",          "abc",    std::nullopt},
-    {"two_commas",       "1,2,3",  std::nullopt},
-    {"bare_exponent",    "1e",     std::nullopt},
-    {"empty",            "",       std::nullopt},
+    {"comma",                 "0,025",  0.025       },
+    {"whole",                 "5",      5.0         },
+    {"leading_comma",         ",5",     0.5         },
+    {"negative",              "-1",     -1.0        },
+    {"exponent",              "2,5E-3", 0.0025      },
+    {"point_is_no_separator", "0.5",    std::nullopt},
+    {"letters",               "abc",    std::nullopt},
+    {"two_commas",            "1,2,3",  std::nullopt},
+    {"bare_exponent",         "1e",     std::nullopt},
+    {"empty",                 "",       std::nullopt},
 };
 
 class ParseRealTextTest : public testing::TestWithParam<RealCase> {};
 
-TEST_P(ParseRealTextTest, Reads) { EXPECT_EQ(ParseRealText(GetParam().text), GetParam().expected); }
+TEST_P(ParseRealTextTest, Reads) {
+  EXPECT_EQ(ParseRealText(GetParam().text), GetParam().expected);
+}
 
-INSTANTIATE_TEST_SUITE_P(Cases, ParseRealTextTest, testing::ValuesIn(kRealCases),
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         ParseRealTextTest,
+                         testing::ValuesIn(kRealCases),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(FormatRealTextTest, GeneralFormatWithCommaWhateverTheLocale) {
