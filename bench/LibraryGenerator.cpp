@@ -84,13 +84,13 @@ std::vector<std::string> WriteStyles(Writer& w, std::mt19937& random, int padSty
   w.Line("  )");
   for (const char* name : {"(Default)", "(PinStyle)", "H80"}) {
     w.Line("  (textStyleDef \"%s\"", name);
-    w.Line("    (font");
+    w.Line("    (font ");
     w.Line("      (fontType Stroke)");
     w.Line("      (fontFace \"Quality\")");
     w.Line("      (fontHeight 80.0)");
     w.Line("      (strokeWidth 8.0)");
     w.Line("    )");
-    w.Line("    (font");
+    w.Line("    (font ");
     w.Line("      (fontType TrueType)");
     w.Line("      (fontFace \"Arial\")");
     w.Line("      (fontHeight 100.0)");

@@ -18,7 +18,7 @@ std::string ReadFile(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-struct Run {
+struct RunOutput {
   int exitCode;
   std::string out;
   std::string err;
@@ -35,7 +35,7 @@ class ConvertTest : public testing::Test {
                                mFolder / "example.lia");
   }
 
-  Run Convert(const std::string& arguments) {
+  RunOutput Convert(const std::string& arguments) {
     const auto out = mFolder / "stdout.txt";
     const auto err = mFolder / "stderr.txt";
     const std::string command = std::string("cd '") + mFolder.string() + "' && '" + LORVENTA_CONVERT +
@@ -49,7 +49,7 @@ class ConvertTest : public testing::Test {
 };
 
 TEST_F(ConvertTest, ReadsTheExampleAndPrintsTheSummary) {
-  const Run run = Convert("--summary example.lia");
+  const RunOutput run = Convert("--summary example.lia");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
             "Библиотека \"example\" была успешно прочитана.\n"
@@ -104,7 +104,7 @@ TEST_P(ConvertExitTest, EndsWithItsCode) {
   std::ofstream(broken, std::ios::binary)
       << "(asciiHeader (fileUnits Mil))\r\n(library \"x\"\r\n  (padStyleDef \"P\"\r\n  )\r\n)\r\n";
   std::ofstream(mFolder / "nounit.lia", std::ios::binary) << "(asciiHeader (asciiVersion 3 0))\r\n";
-  const Run run = Convert(GetParam().arguments);
+  const RunOutput run = Convert(GetParam().arguments);
   EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.out << run.err;
 }
 
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ConvertTest, AReaderErrorNamesCodeAndLineOnStandardError) {
   std::ofstream(mFolder / "broken.lia", std::ios::binary)
       << "(asciiHeader (fileUnits Mil))\r\n(library \"x\"\r\n  (padStyleDef \"P\"\r\n  )\r\n)\r\n";
-  const Run run = Convert("--summary broken.lia");
+  const RunOutput run = Convert("--summary broken.lia");
   EXPECT_EQ(run.exitCode, 3);
   EXPECT_EQ(run.err, "Ошибка 102 в строке 3\n");
   EXPECT_NE(run.out.find("padStyles 0\n"), std::string::npos);
@@ -131,7 +131,7 @@ TEST_F(ConvertTest, AReaderErrorNamesCodeAndLineOnStandardError) {
 
 TEST_F(ConvertTest, AFatalConditionPrintsItsBoxText) {
   std::ofstream(mFolder / "nounit.lia", std::ios::binary) << "(asciiHeader (asciiVersion 3 0))\r\n";
-  const Run run = Convert("nounit.lia");
+  const RunOutput run = Convert("nounit.lia");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("В заголовке отсутствует указание единицы измерения размеров!"),
             std::string::npos);

@@ -28,7 +28,7 @@ std::string Header(std::string_view units = "Mil") {
          std::string(units) + ")\n)\n\n(library \"Library_1\"\n";
 }
 
-std::string PadStyle(std::string_view name) {
+std::string PadStyleRecord(std::string_view name) {
   return "  (padStyleDef \"" + std::string(name) +
          "\"\n    (holeDiam 35)\n"
          "    (padShape (layerNumRef 1) (padShapeType Ellipse) (shapeWidth 60) (shapeHeight 60) )\n"
@@ -86,8 +86,8 @@ TEST_F(OpenLibraryTest, UnknownRecordsOnlyReadsAnEmptyLibrary) {
 }
 
 TEST_F(OpenLibraryTest, PadStylesAreSortedBeforeTheFirstTextStyle) {
-  const auto path = Write("sorted.lia", Crlf(Header() + PadStyle("P2") + PadStyle("B") +
-                                             PadStyle("P10") + PadStyle("B") + kTextStyle + ")\n"));
+  const auto path = Write("sorted.lia", Crlf(Header() + PadStyleRecord("P2") + PadStyleRecord("B") +
+                                             PadStyleRecord("P10") + PadStyleRecord("B") + kTextStyle + ")\n"));
   ASSERT_TRUE(Open(path));
   std::vector<std::string> names;
   for (const auto& style : mDocument.library.padStyles) {
@@ -99,7 +99,7 @@ TEST_F(OpenLibraryTest, PadStylesAreSortedBeforeTheFirstTextStyle) {
 }
 
 TEST_F(OpenLibraryTest, PadStylesKeepFileOrderWithoutATextStyle) {
-  const auto path = Write("unsorted.lia", Crlf(Header() + PadStyle("Z") + PadStyle("A") + ")\n"));
+  const auto path = Write("unsorted.lia", Crlf(Header() + PadStyleRecord("Z") + PadStyleRecord("A") + ")\n"));
   ASSERT_TRUE(Open(path));
   ASSERT_EQ(mDocument.library.padStyles.size(), 2u);
   EXPECT_EQ(mDocument.library.padStyles[0].name, "Z");
@@ -142,11 +142,12 @@ TEST_F(OpenLibraryTest, SortMatchesThePassUntilNoSwapSort) {
 TEST_F(OpenLibraryTest, AReaderErrorOnTheTenthRecordKeepsNine) {
   std::string text = Header();
   for (int i = 0; i < 9; ++i) {
-    text += PadStyle("P" + std::to_string(i));
+    text += PadStyleRecord("P" + std::to_string(i));
   }
-  // The tenth has no holeDiam (102); its keyword stands on line 9 + 9 * 5 + 1.
+  // The tenth has no holeDiam (102); after 8 header lines and nine styles of 6 lines it starts on
+  // line 63, where the reader stops looking.
   text += "  (padStyleDef \"BAD\"\n    (padShape (layerNumRef 1) (padShapeType Rect) )\n  )\n";
-  text += PadStyle("after") + ")\n";
+  text += PadStyleRecord("after") + ")\n";
   const auto result = Open(Write("broken.lia", Crlf(text)));
   ASSERT_TRUE(result);
   EXPECT_FALSE(result->complete);
@@ -154,8 +155,7 @@ TEST_F(OpenLibraryTest, AReaderErrorOnTheTenthRecordKeepsNine) {
   EXPECT_EQ(mDocument.library.padStyles.size(), 9u);
   EXPECT_EQ(result->errorCode, 102);
   EXPECT_EQ(result->errorText, "Ошибка 102 в строке " + std::to_string(result->errorLine));
-  EXPECT_GE(result->errorLine, 55);
-  EXPECT_LE(result->errorLine, 57);
+  EXPECT_EQ(result->errorLine, 63);
   ASSERT_EQ(mHost.errors.size(), 1u);
   EXPECT_EQ(mHost.errors[0], result->errorText);
   EXPECT_TRUE(mHost.results.empty());
