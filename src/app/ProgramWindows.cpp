@@ -1,0 +1,30 @@
+#include "app/ProgramWindows.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace lorventa {
+
+ProgramWindows::ProgramWindows(Document& document, FileDialogs& dialogs, const SaveTargets& targets)
+    : mLorventa(std::make_unique<TLorventa>(document, dialogs, targets)),
+      mConfirm(new TConfirm(mLorventa.get())),
+      mExitConfirm(new TExitConfirm(mLorventa.get())),
+      mMessageWindow(new TMessageWindow(mLorventa.get())) {
+  mLorventa->AttachWindows(mConfirm, mExitConfirm, mMessageWindow);
+}
+
+bool LoadRussianTranslations(QApplication& application) {
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  auto* translator = new QTranslator(&application);
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  if (!translator->load(QStringLiteral("qtbase_ru"), folder)) {
+    delete translator;
+    return false;
+  }
+  QApplication::installTranslator(translator);
+  return true;
+}
+
+}  // namespace lorventa

@@ -1,0 +1,38 @@
+#pragma once
+// The program's windows, created once at start in their fixed order and reused for the whole run:
+// the main window, the overwrite question, the exit question and the result window. The desktop
+// program and the GUI tests assemble the program the same way through this.
+
+#include "app/TConfirm.h"
+#include "app/TExitConfirm.h"
+#include "app/TLorventa.h"
+#include "app/TMessageWindow.h"
+
+#include <memory>
+
+class QApplication;
+
+namespace lorventa {
+
+class ProgramWindows {
+ public:
+  ProgramWindows(Document& document, FileDialogs& dialogs, const SaveTargets& targets);
+
+  TLorventa& lorventa() { return *mLorventa; }
+  TConfirm& confirm() { return *mConfirm; }
+  TExitConfirm& exitConfirm() { return *mExitConfirm; }
+  TMessageWindow& messageWindow() { return *mMessageWindow; }
+
+ private:
+  std::unique_ptr<TLorventa> mLorventa;
+  // Owned by the main window as Qt children; kept here only for access.
+  TConfirm* mConfirm;
+  TExitConfirm* mExitConfirm;
+  TMessageWindow* mMessageWindow;
+};
+
+// Qt's own texts (standard buttons, file dialogs) in Russian; false when the translation files
+// are not installed.
+bool LoadRussianTranslations(QApplication& application);
+
+}  // namespace lorventa

@@ -1,0 +1,838 @@
+#include "app/TLorventa.h"
+
+#include "app/FileDialogs.h"
+#include "app/TConfirm.h"
+#include "app/TExitConfirm.h"
+#include "app/TMessageWindow.h"
+#include "core/Cp1251.h"
+#include "workflow/OpenLibrary.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace lorventa {
+namespace {
+
+constexpr const char* kOpenFilter = "ASCII формат библиотек PCAD200x|*.lia";
+constexpr const char* kProgramTitle = "Lorventa — транслятор библиотек PCAD200x";
+
+// Fixed at start, applied to the menus on every activation: Expedition, PADS, KiCad.
+struct TargetLabel {
+  const char* text;
+  bool visible;
+};
+constexpr TargetLabel kTargetLabels[3] = {
+    {"Вельтара", true},
+    {"Корсима",   true},
+    {"KICAD",            true},
+};
+
+// Between two records the window is let paint at most this often: often enough for the lists and
+// counts to grow visibly, rarely enough that painting never dominates reading a huge library.
+constexpr qint64 kRepaintIntervalMs = 40;
+
+// Pane geometry inside the group box: title row, list, "all" box under it.
+constexpr int kLabelTop = 20;
+constexpr int kListTop = 40;
+constexpr int kListHeightLoss = 75;
+constexpr int kAllBoxRise = 30;
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString FromLibrary(const std::string& cp1251) {
+  return QString::fromStdString(Cp1251ToUtf8(cp1251));
+}
+
+std::filesystem::path FileSystemPath(const QString& path) {
+  return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle* style) {
+  return QIcon::fromTheme(QString::fromLatin1(name), style->standardIcon(fallback));
+}
+
+int TargetLabelIndex(SaveTarget target) {
+  switch (target) {
+    case SaveTarget::Expedition:
+      return 0;
+    case SaveTarget::Pads:
+      return 1;
+    case SaveTarget::Kicad:
+      return 2;
+    case SaveTarget::ImageSet:
+      break;
+  }
+  return -1;
+}
+
+const char* SaveItemName(SaveTarget target) {
+  switch (target) {
+    case SaveTarget::Expedition:
+      return "SaveHKP";
+    case SaveTarget::Pads:
+      return "SavePADs";
+    case SaveTarget::Kicad:
+      return "SaveKiCAD";
+    case SaveTarget::ImageSet:
+      break;
+  }
+  return "SaveBMP";
+}
+
+QString SaveFilterText(SaveTarget target) {
+  const SaveFileType type = FileTypeOf(target);
+  QStringList patterns;
+  for (std::string_view pattern : type.patterns) {
+    patterns << FromUtf8(pattern);
+  }
+  return FromUtf8(type.description) + QStringLiteral(" (") + patterns.join(u' ') + u')';
+}
+
+}  // namespace
+
+TLorventa::TLorventa(Document& document, FileDialogs& dialogs, const SaveTargets& targets)
+    : mDocument(document), mDialogs(dialogs), mTargets(targets) {
+  setObjectName(QStringLiteral("Lorventa"));
+  setWindowTitle(QString::fromUtf8(kProgramTitle));
+  setMinimumSize(600, 400);
+
+  BuildPanes();
+  BuildMenus();
+
+  statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+  mStatusPanel = new QLabel(statusBar());
+  statusBar()->addWidget(mStatusPanel, 1);
+  mProgressBar = new QProgressBar(statusBar());
+  mProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+  mProgressBar->setRange(0, 100);
+  mProgressBar->setValue(0);
+  mProgressBar->setFixedWidth(220);
+  statusBar()->addPermanentWidget(mProgressBar);
+
+  // A sensible first size on everything from 1366 x 768 up; never below the minimum.
+  QSize size(1100, 700);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect available = screen->availableGeometry();
+    size = size.boundedTo(QSize(available.width() * 9 / 10, available.height() * 85 / 100));
+  }
+  resize(size.expandedTo(minimumSize()));
+
+  EnableLibraryCommands(false);
+  mRepaintClock.start();
+}
+
+TLorventa::~TLorventa() = default;
+
+void TLorventa::AttachWindows(TConfirm* confirm,
+                              TExitConfirm* exitConfirm,
+                              TMessageWindow* messageWindow) {
+  mConfirm = confirm;
+  mExitConfirm = exitConfirm;
+  mMessageWindow = messageWindow;
+}
+
+void TLorventa::BuildPanes() {
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(6, 4, 6, 4);
+  mGroupBox = new QGroupBox(QStringLiteral("Библиотека не открыта"), central);
+  mGroupBox->setObjectName(QStringLiteral("GB1"));
+  mGroupBox->installEventFilter(this);
+  layout->addWidget(mGroupBox);
+  setCentralWidget(central);
+
+  struct PaneNames {
+    const char* list;
+    const char* label;
+    const char* all;
+    const char* format;
+    const char* allText;
+  };
+  static constexpr PaneNames kNames[4] = {
+      {"Parts",   "PartsLabel",   "AllParts",   "Компоненты (%i/%i)", "Все компоненты"},
+      {"Cells",   "CellsLabel",   "AllCells",   "Корпуса (%i/%i)",       "Все корпуса"      },
+      {"Pads",    "PadsLabel",    "AllPads",    "КП (%i/%i)",                 "Все КП"                },
+      {"Symbols", "SymbolsLabel", "AllSymbols", "УГО (%i/%i)",               "Все УГО"              },
+  };
+  for (int i = 0; i < 4; ++i) {
+    Pane& pane = mPanes[i];
+    const PaneId id = static_cast<PaneId>(i);
+    pane.titleFormat = kNames[i].format;
+
+    pane.label = new QLabel(QString::asprintf(pane.titleFormat, 0, 0), mGroupBox);
+    pane.label->setObjectName(QString::fromLatin1(kNames[i].label));
+    pane.label->installEventFilter(this);
+
+    pane.list = new QListWidget(mGroupBox);
+    pane.list->setObjectName(QString::fromLatin1(kNames[i].list));
+    pane.list->setUniformItemSizes(true);
+    pane.list->setSelectionMode(QAbstractItemView::SingleSelection);
+    pane.list->viewport()->installEventFilter(this);
+    connect(pane.list, &QListWidget::itemChanged, this,
+            [this, id](QListWidgetItem* item) { RowToggled(id, PaneOf(id).list->row(item)); });
+
+    pane.all = new QCheckBox(QString::fromUtf8(kNames[i].allText), mGroupBox);
+    pane.all->setObjectName(QString::fromLatin1(kNames[i].all));
+    pane.all->setTristate(true);
+    connect(pane.all, &QCheckBox::stateChanged, this, [this, id] {
+      switch (id) {
+        case PaneId::Parts:
+          AllPartsClick();
+          break;
+        case PaneId::Cells:
+          AllCellsClick();
+          break;
+        case PaneId::Pads:
+          AllPadsClick();
+          break;
+        case PaneId::Symbols:
+          AllSymbolsClick();
+          break;
+      }
+    });
+  }
+  PaneOf(PaneId::Parts)
+      .label->setToolTip(
+          QStringLiteral("Двойной щелчок: отмечать вместе с компонентами их корпуса, УГО и КП"));
+  PaneOf(PaneId::Cells)
+      .label->setToolTip(QStringLiteral("Двойной щелчок: отмечать вместе с корпусами их КП"));
+}
+
+void TLorventa::BuildMenus() {
+  const QStyle* style = this->style();
+
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
+  file->setObjectName(QStringLiteral("File"));
+  QAction* open = file->addAction(ThemeIcon("document-open", QStyle::SP_DialogOpenButton, style),
+                                  QStringLiteral("&Открыть..."));
+  open->setObjectName(QStringLiteral("Open"));
+  open->setShortcut(QKeySequence::Open);
+  connect(open, &QAction::triggered, this, &TLorventa::OpenClick);
+
+  mSaveAs = file->addMenu(ThemeIcon("document-save-as", QStyle::SP_DialogSaveButton, style),
+                          QStringLiteral("&Сохранить в формате ..."));
+  mSaveAs->setObjectName(QStringLiteral("SaveAs"));
+  for (const SaveTargetEntry& entry : mTargets.Entries()) {
+    QAction* item = mSaveAs->addAction(QString());
+    item->setObjectName(QString::fromLatin1(SaveItemName(entry.target)));
+    switch (entry.target) {
+      case SaveTarget::Expedition:
+        connect(item, &QAction::triggered, this, &TLorventa::SaveHKPClick);
+        break;
+      case SaveTarget::Pads:
+        connect(item, &QAction::triggered, this, &TLorventa::SavePADsClick);
+        break;
+      case SaveTarget::Kicad:
+        connect(item, &QAction::triggered, this, &TLorventa::SaveKiCADClick);
+        break;
+      case SaveTarget::ImageSet:
+        item->setText(QStringLiteral("Картинки (BMP)"));
+        connect(item, &QAction::triggered, this, &TLorventa::SaveBMPClick);
+        break;
+    }
+    // These two targets are reached through the save dialog's file type; their items stay off.
+    if (entry.target == SaveTarget::Expedition || entry.target == SaveTarget::Pads) {
+      item->setEnabled(false);
+    }
+    mSaveItems.emplace_back(entry.target, item);
+  }
+  file->addSeparator();
+  QAction* exit = file->addAction(
+      ThemeIcon("application-exit", QStyle::SP_DialogCloseButton, style), QStringLiteral("&Выход"));
+  exit->setObjectName(QStringLiteral("Exit"));
+  connect(exit, &QAction::triggered, this, &TLorventa::ExitClick);
+
+  QAction* help = menuBar()->addAction(QStringLiteral("?"));
+  help->setObjectName(QStringLiteral("Help"));
+  connect(help, &QAction::triggered, this, &TLorventa::HelpClick);
+
+  QToolBar* tools = addToolBar(QStringLiteral("Панель инструментов"));
+  tools->setObjectName(QStringLiteral("ToolBar1"));
+  tools->setMovable(false);
+  tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  const auto addButton = [&](const char* name, const QIcon& icon, const QString& text,
+                             const QString& hint) {
+    auto* button = new QToolButton(tools);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(icon);
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    tools->addWidget(button);
+    return button;
+  };
+  QToolButton* openFile = addButton("OpenFile", open->icon(), QStringLiteral("Открыть"),
+                                    QStringLiteral("Открыть библиотеку PCAD200x"));
+  connect(openFile, &QToolButton::clicked, this, &TLorventa::OpenClick);
+  mSaveFiles =
+      addButton("SaveFiles", ThemeIcon("document-save", QStyle::SP_DialogSaveButton, style),
+                QStringLiteral("Сохранить"), QStringLiteral("Сохранить в формате ..."));
+  mSaveFiles->setMenu(mSaveAs);
+  mSaveFiles->setPopupMode(QToolButton::MenuButtonPopup);
+  connect(mSaveFiles, &QToolButton::clicked, this, &TLorventa::SaveFilesClick);
+  tools->addSeparator();
+  QToolButton* quit = addButton("Quit", exit->icon(), QStringLiteral("Выход"),
+                                QStringLiteral("Выход из программы"));
+  connect(quit, &QToolButton::clicked, this, &TLorventa::ExitClick);
+}
+
+std::vector<bool>& TLorventa::ChecksOf(PaneId id) {
+  switch (id) {
+    case PaneId::Parts:
+      return mDocument.checks.parts;
+    case PaneId::Cells:
+      return mDocument.checks.cells;
+    case PaneId::Pads:
+      return mDocument.checks.padStyles;
+    case PaneId::Symbols:
+      break;
+  }
+  return mDocument.checks.symbols;
+}
+
+// ---- activation and layout
+
+void TLorventa::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    FormActivate();
+  }
+  QMainWindow::changeEvent(event);
+}
+
+bool TLorventa::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == mGroupBox && event->type() == QEvent::Resize) {
+    FormResize();
+  } else if (event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == PaneOf(PaneId::Parts).label) {
+      PartsLabelDblClick();
+      return true;
+    }
+    if (watched == PaneOf(PaneId::Cells).label) {
+      CellsLabelDblClick();
+      return true;
+    }
+    for (int i = 0; i < 4; ++i) {
+      if (watched == mPanes[i].list->viewport()) {
+        switch (static_cast<PaneId>(i)) {
+          case PaneId::Parts:
+            PartsDblClick();
+            break;
+          case PaneId::Cells:
+            CellsDblClick();
+            break;
+          case PaneId::Pads:
+            PadsDblClick();
+            break;
+          case PaneId::Symbols:
+            SymbolsDblClick();
+            break;
+        }
+        return true;
+      }
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TLorventa::FormActivate() {
+  for (const auto& [target, item] : mSaveItems) {
+    const int label = TargetLabelIndex(target);
+    if (label >= 0) {
+      item->setText(QString::fromUtf8(kTargetLabels[label].text));
+      item->setVisible(kTargetLabels[label].visible);
+    }
+  }
+}
+
+void TLorventa::FormResize() {
+  const int width = mGroupBox->width();
+  const int height = mGroupBox->height();
+  const int quarter = width / 4;
+  for (int i = 0; i < 4; ++i) {
+    Pane& pane = mPanes[i];
+    const int left = i * quarter + 8;
+    const int listHeight = std::max(0, height - kListHeightLoss);
+    pane.list->setGeometry(left, kListTop, std::max(0, quarter - 16), listHeight);
+    pane.label->setGeometry(left, kLabelTop, std::max(0, quarter - 16), kListTop - kLabelTop);
+    pane.all->setGeometry(left + 3, height - kAllBoxRise, std::max(0, quarter - 19),
+                          pane.all->sizeHint().height());
+  }
+}
+
+// ---- Host
+
+QString TLorventa::StatusText() const {
+  return mStatusPanel->text();
+}
+
+void TLorventa::SetStatusText(std::string_view text) {
+  mStatusPanel->setText(FromUtf8(text));
+}
+
+void TLorventa::Repaint() {
+  if (mRepaintClock.elapsed() < kRepaintIntervalMs) {
+    return;
+  }
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  mRepaintClock.restart();
+}
+
+void TLorventa::SetProgressMax(int maximum) {
+  // A range of 0..0 would turn the bar into a busy indicator.
+  mProgressBar->setRange(0, std::max(maximum, 1));
+}
+
+void TLorventa::SetProgressPosition(int position) {
+  mProgressBar->setValue(position);
+}
+
+void TLorventa::StepProgress() {
+  mProgressBar->setValue(std::min(mProgressBar->value() + 1, mProgressBar->maximum()));
+}
+
+OverwriteAnswer TLorventa::ConfirmOverwrite(const std::filesystem::path& file) {
+  const QString message = QStringLiteral("Файл \"%1\" уже существует!")
+                              .arg(QFile::decodeName(file.filename().string().c_str()));
+  if (mConfirm == nullptr) {
+    return OverwriteAnswer::No;
+  }
+  return mConfirm->Ask(message);
+}
+
+void TLorventa::ShowResult(std::string_view text) {
+  if (mMessageWindow != nullptr) {
+    mMessageWindow->ShowMessage(FromUtf8(text));
+  }
+}
+
+void TLorventa::ShowError(std::string_view text) {
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка"), FromUtf8(text), QMessageBox::Ok,
+                  this);
+  box.setObjectName(QStringLiteral("ErrorBox"));
+  box.exec();
+}
+
+void TLorventa::RecordRead(const Library& library, bool padStylesSorted) {
+  mFilling = true;
+  const auto grow = [this](PaneId id, const auto& records) {
+    QListWidget* list = PaneOf(id).list;
+    for (auto i = static_cast<std::size_t>(list->count()); i < records.size(); ++i) {
+      auto* item = new QListWidgetItem(FromLibrary(records[i].name));
+      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+      item->setCheckState(Qt::Checked);
+      list->addItem(item);
+    }
+  };
+  if (padStylesSorted) {
+    PaneOf(PaneId::Pads).list->clear();
+  }
+  grow(PaneId::Parts, library.parts);
+  grow(PaneId::Cells, library.cells);
+  grow(PaneId::Pads, library.padStyles);
+  grow(PaneId::Symbols, library.symbols);
+  mFilling = false;
+  for (Pane& pane : mPanes) {
+    const int rows = pane.list->count();
+    pane.label->setText(QString::asprintf(pane.titleFormat, rows, rows));
+  }
+  Repaint();
+}
+
+// ---- Open
+
+void TLorventa::OpenClick() {
+  const std::optional<QString> chosen =
+      mDialogs.OpenLibraryFile(this, QtFilter(QString::fromUtf8(kOpenFilter)));
+  if (!chosen) {
+    return;
+  }
+  OpenLibraryFile(*chosen);
+}
+
+void TLorventa::ResetForOpen(const QString& libraryName) {
+  EnableLibraryCommands(false);
+  mProgressBar->setValue(0);
+  mStatusPanel->clear();
+  SetHintsEnabled(false);
+  mFilling = true;
+  for (int i = 0; i < 4; ++i) {
+    Pane& pane = mPanes[i];
+    const PaneId id = static_cast<PaneId>(i);
+    pane.list->clear();
+    pane.all->setEnabled(false);
+    SetAllState(id, Qt::Unchecked);
+    SetLinking(id, false);
+    pane.label->setEnabled(false);
+    pane.label->setText(QString::asprintf(pane.titleFormat, 0, 0));
+  }
+  mFilling = false;
+  mGroupBox->setTitle(QStringLiteral("Библиотека: %1").arg(libraryName));
+  setWindowTitle(QStringLiteral("%1 — %2").arg(libraryName, QString::fromUtf8(kProgramTitle)));
+  mRepaintClock.invalidate();
+  Repaint();
+}
+
+void TLorventa::OpenLibraryFile(const QString& path) {
+  mSaveFileName = path;
+  ResetForOpen(QFileInfo(path).completeBaseName());
+  const auto result = OpenLibrary(mDocument, FileSystemPath(path), *this);
+  if (!result) {
+    ShowError(result.error().message);
+    EndProgram(1);
+    return;
+  }
+  // The rows came in while reading; make sure nothing read after the last report is missing.
+  RecordRead(mDocument.library, false);
+  if (!result->complete) {
+    return;
+  }
+  for (int i = 0; i < 4; ++i) {
+    Pane& pane = mPanes[i];
+    const PaneId id = static_cast<PaneId>(i);
+    pane.all->setEnabled(true);
+    if (pane.list->count() > 0) {
+      SetAllState(id, Qt::Checked);
+    }
+    pane.label->setEnabled(true);
+  }
+  EnableLibraryCommands(true);
+  SetHintsEnabled(true);
+}
+
+void TLorventa::EnableLibraryCommands(bool on) {
+  const bool canSave = on && !mTargets.Empty();
+  mSaveAs->setEnabled(canSave);
+  mSaveAs->menuAction()->setEnabled(canSave);
+  mSaveFiles->setEnabled(canSave);
+}
+
+void TLorventa::EndProgram(int code) {
+  if (mEndProgram) {
+    mEndProgram(code);
+  } else {
+    QCoreApplication::exit(code);
+  }
+}
+
+// ---- Save
+
+void TLorventa::SaveFilesClick() {
+  RunSaveDialog(mSaveFilterIndex);
+}
+void TLorventa::SaveHKPClick() {
+  RunSaveDialog(static_cast<int>(SaveTarget::Expedition));
+}
+void TLorventa::SavePADsClick() {
+  RunSaveDialog(static_cast<int>(SaveTarget::Pads));
+}
+void TLorventa::SaveKiCADClick() {
+  RunSaveDialog(static_cast<int>(SaveTarget::Kicad));
+}
+void TLorventa::SaveBMPClick() {
+  RunSaveDialog(static_cast<int>(SaveTarget::ImageSet));
+}
+
+void TLorventa::RunSaveDialog(int filterIndex) {
+  if (!mDocument.libraryReady || mTargets.Empty()) {
+    return;
+  }
+  mSaveFilterIndex = filterIndex;
+  BeginSaveCommand(mDocument);
+
+  const std::span<const SaveTargetEntry> entries = mTargets.Entries();
+  SaveDialogRequest request{mSaveFileName, {}, 0};
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    request.filters << SaveFilterText(entries[i].target);
+    if (static_cast<int>(entries[i].target) == filterIndex) {
+      request.selectedFilter = static_cast<int>(i);
+    }
+  }
+  const std::optional<SaveDialogAnswer> answer = mDialogs.SaveFile(this, request);
+  if (!answer) {
+    return;
+  }
+  int chosen = answer->selectedFilter;
+  if (chosen < 0 || chosen >= static_cast<int>(entries.size())) {
+    chosen = request.selectedFilter;
+  }
+  const SaveTarget target = entries[static_cast<std::size_t>(chosen)].target;
+  mSaveFilterIndex = static_cast<int>(target);
+  mSaveFileName = answer->path;
+
+  const auto result =
+      lorventa::RunSaveCommand(mDocument, *this, mTargets, FileSystemPath(answer->path), target);
+  if (!result) {
+    ShowError(result.error().message);
+    EndProgram(1);
+  }
+}
+
+// ---- Exit and about
+
+void TLorventa::ExitClick() {
+  if (mExitConfirm != nullptr && mExitConfirm->Ask()) {
+    EndProgram(0);
+  }
+}
+
+void TLorventa::HelpClick() {
+  QMessageBox box(QMessageBox::Information, QStringLiteral("О программе"),
+                  QStringLiteral("Lorventa: транслятор библиотек PCAD200x в KiCAD."),
+                  QMessageBox::Ok, this);
+  box.setObjectName(QStringLiteral("AboutBox"));
+  box.exec();
+}
+
+// ---- panes
+
+void TLorventa::RowToggled(PaneId id, int row) {
+  if (mFilling || row < 0) {
+    return;
+  }
+  std::vector<bool>& checks = ChecksOf(id);
+  if (static_cast<std::size_t>(row) >= checks.size()) {
+    return;
+  }
+  checks[static_cast<std::size_t>(row)] = PaneOf(id).list->item(row)->checkState() == Qt::Checked;
+  switch (id) {
+    case PaneId::Parts:
+      PartsClickCheck();
+      break;
+    case PaneId::Cells:
+      CellsClickCheck();
+      break;
+    case PaneId::Pads:
+      PadsClickCheck();
+      break;
+    case PaneId::Symbols:
+      SymbolsClickCheck();
+      break;
+  }
+}
+
+void TLorventa::PartsClickCheck() {
+  RefreshCount(PaneId::Parts);
+  LinkAfterChange(PaneId::Parts);
+}
+void TLorventa::CellsClickCheck() {
+  RefreshCount(PaneId::Cells);
+  LinkAfterChange(PaneId::Cells);
+}
+void TLorventa::PadsClickCheck() {
+  RefreshCount(PaneId::Pads);
+}
+void TLorventa::SymbolsClickCheck() {
+  RefreshCount(PaneId::Symbols);
+}
+
+void TLorventa::AllPartsClick() {
+  AllClick(PaneId::Parts);
+}
+void TLorventa::AllCellsClick() {
+  AllClick(PaneId::Cells);
+}
+void TLorventa::AllPadsClick() {
+  AllClick(PaneId::Pads);
+}
+void TLorventa::AllSymbolsClick() {
+  AllClick(PaneId::Symbols);
+}
+
+void TLorventa::PartsDblClick() {
+  InvertAll(PaneId::Parts);
+}
+void TLorventa::CellsDblClick() {
+  InvertAll(PaneId::Cells);
+}
+void TLorventa::PadsDblClick() {
+  InvertAll(PaneId::Pads);
+}
+void TLorventa::SymbolsDblClick() {
+  InvertAll(PaneId::Symbols);
+}
+
+void TLorventa::SetRowChecks(PaneId id, const std::vector<bool>& checks) {
+  QListWidget* list = PaneOf(id).list;
+  mFilling = true;
+  const int rows = std::min(list->count(), static_cast<int>(checks.size()));
+  for (int row = 0; row < rows; ++row) {
+    const Qt::CheckState state =
+        checks[static_cast<std::size_t>(row)] ? Qt::Checked : Qt::Unchecked;
+    QListWidgetItem* item = list->item(row);
+    if (item->checkState() != state) {
+      item->setCheckState(state);
+    }
+  }
+  mFilling = false;
+}
+
+void TLorventa::RefreshCount(PaneId id) {
+  Pane& pane = PaneOf(id);
+  const std::vector<bool>& checks = ChecksOf(id);
+  const int checked = static_cast<int>(std::count(checks.begin(), checks.end(), true));
+  const int total = static_cast<int>(checks.size());
+  pane.label->setText(QString::asprintf(pane.titleFormat, checked, total));
+  Qt::CheckState wanted = Qt::PartiallyChecked;
+  if (checked == 0) {
+    wanted = Qt::Unchecked;
+  } else if (checked == total) {
+    wanted = Qt::Checked;
+  }
+  SetAllState(id, wanted);
+}
+
+void TLorventa::SetAllState(PaneId id, Qt::CheckState state) {
+  Pane& pane = PaneOf(id);
+  if (pane.all->checkState() != state) {
+    pane.allMark = false;
+    pane.all->setCheckState(state);
+  }
+}
+
+void TLorventa::AllClick(PaneId id) {
+  Pane& pane = PaneOf(id);
+  if (!pane.allMark) {
+    pane.allMark = true;
+    return;
+  }
+  std::vector<bool>& checks = ChecksOf(id);
+  std::fill(checks.begin(), checks.end(), pane.all->checkState() != Qt::Unchecked);
+  SetRowChecks(id, checks);
+  RefreshCount(id);
+  LinkAfterChange(id);
+}
+
+void TLorventa::InvertAll(PaneId id) {
+  std::vector<bool>& checks = ChecksOf(id);
+  checks.flip();
+  SetRowChecks(id, checks);
+  RefreshCount(id);
+  LinkAfterChange(id);
+}
+
+void TLorventa::LinkAfterChange(PaneId id) {
+  if (id == PaneId::Parts && PaneOf(PaneId::Parts).linking) {
+    PropagateFromParts();
+  } else if (id == PaneId::Cells && PaneOf(PaneId::Cells).linking) {
+    PropagateFromCells();
+  }
+}
+
+void TLorventa::PropagateFromParts() {
+  const Library& library = mDocument.library;
+  const std::vector<bool>& parts = mDocument.checks.parts;
+  std::vector<bool>& cells = mDocument.checks.cells;
+  std::vector<bool>& symbols = mDocument.checks.symbols;
+  const std::size_t partCount = std::min(parts.size(), library.parts.size());
+  for (std::size_t i = 0; i < partCount; ++i) {
+    if (!parts[i]) {
+      continue;
+    }
+    const Part& part = library.parts[i];
+    if (part.cell >= 0 && static_cast<std::size_t>(part.cell) < cells.size()) {
+      cells[static_cast<std::size_t>(part.cell)] = true;
+    }
+    for (const int pin : library.keys.partPins.Find(part.index)) {
+      for (const int symbol : library.partPins[static_cast<std::size_t>(pin)].symbolRefs) {
+        if (symbol >= 0 && static_cast<std::size_t>(symbol) < symbols.size()) {
+          symbols[static_cast<std::size_t>(symbol)] = true;
+        }
+      }
+    }
+  }
+  SetRowChecks(PaneId::Cells, cells);
+  SetRowChecks(PaneId::Symbols, symbols);
+  RefreshCount(PaneId::Cells);
+  RefreshCount(PaneId::Symbols);
+  PropagateFromCells();
+}
+
+void TLorventa::PropagateFromCells() {
+  const Library& library = mDocument.library;
+  const std::vector<bool>& cells = mDocument.checks.cells;
+  std::vector<bool>& pads = mDocument.checks.padStyles;
+  const std::size_t cellCount = std::min(cells.size(), library.cells.size());
+  for (std::size_t c = 0; c < cellCount; ++c) {
+    if (!cells[c]) {
+      continue;
+    }
+    for (const CellGraphic& graphic : library.cells[c].graphics) {
+      for (const LayerSlot& slot : graphic.layers) {
+        if (!slot.present) {
+          continue;
+        }
+        for (const int pad : library.keys.cellPads.Find(slot.key)) {
+          const int style = library.cellPads[static_cast<std::size_t>(pad)].padStyle;
+          if (style >= 0 && static_cast<std::size_t>(style) < pads.size()) {
+            pads[static_cast<std::size_t>(style)] = true;
+          }
+        }
+      }
+    }
+  }
+  SetRowChecks(PaneId::Pads, pads);
+  RefreshCount(PaneId::Pads);
+}
+
+void TLorventa::SetLinking(PaneId id, bool on) {
+  Pane& pane = PaneOf(id);
+  pane.linking = on;
+  QFont font = pane.label->font();
+  font.setUnderline(on);
+  pane.label->setFont(font);
+  QPalette palette = pane.list->palette();
+  const QPalette standard = QApplication::palette(pane.list);
+  palette.setColor(QPalette::Base,
+                   on ? standard.color(QPalette::ToolTipBase) : standard.color(QPalette::Base));
+  pane.list->setPalette(palette);
+}
+
+void TLorventa::PartsLabelDblClick() {
+  if (!PaneOf(PaneId::Parts).label->isEnabled()) {
+    return;
+  }
+  SetLinking(PaneId::Cells, false);
+  if (PaneOf(PaneId::Parts).linking) {
+    SetLinking(PaneId::Parts, false);
+    return;
+  }
+  SetLinking(PaneId::Parts, true);
+  PropagateFromParts();
+}
+
+void TLorventa::CellsLabelDblClick() {
+  if (!PaneOf(PaneId::Cells).label->isEnabled()) {
+    return;
+  }
+  SetLinking(PaneId::Parts, false);
+  if (PaneOf(PaneId::Cells).linking) {
+    SetLinking(PaneId::Cells, false);
+    return;
+  }
+  SetLinking(PaneId::Cells, true);
+  PropagateFromCells();
+}
+
+}  // namespace lorventa
