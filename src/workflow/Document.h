@@ -2,10 +2,12 @@
 // Everything one open library session owns: the library, its message log and the check marks of
 // the four panes (a row index is a record index). Commands take it by reference.
 
+#include <filesystem>
 #include <vector>
 
 #include "core/MessageLog.h"
 #include "library/Library.h"
+#include "settings/Settings.h"
 
 namespace lorventa {
 
@@ -20,6 +22,9 @@ struct Document {
   Library library;
   MessageLog log;
   PaneChecks checks;
+  Settings settings;
+  // The settings file in use; empty until the first activation works it out.
+  std::filesystem::path settingsFile;
   // True after an Open that read every record; the commands that need a library check it.
   bool libraryReady = false;
 };

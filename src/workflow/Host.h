@@ -30,6 +30,8 @@ class Host {
   virtual void ShowResult(std::string_view text) = 0;
   // An error box with an OK button.
   virtual void ShowError(std::string_view text) = 0;
+  // A plain message box with an OK button, for a remark that is no error.
+  virtual void ShowMessage(std::string_view text) { ShowResult(text); }
 
   // After each top-level record while a library is read, so the lists and counts can grow on
   // screen. padStylesSorted is true once per Open, right after the pad styles were put in order.
