@@ -44,7 +44,10 @@ class KeyIndex {
     for (std::size_t i = 0; i < items.size(); ++i) {
       pairs.emplace_back(items[i].key, static_cast<int>(i));
     }
-    std::sort(pairs.begin(), pairs.end());
+    // Items are appended cell by cell and layer by layer, so the keys usually arrive in order.
+    if (!std::is_sorted(pairs.begin(), pairs.end())) {
+      std::sort(pairs.begin(), pairs.end());
+    }
     mKeys.resize(pairs.size());
     mItems.resize(pairs.size());
     for (std::size_t i = 0; i < pairs.size(); ++i) {

@@ -1,9 +1,14 @@
 #include "library/Scanner.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/Cp1251.h"
 
@@ -51,34 +56,103 @@ int LineNumberAt(std::string_view text, std::size_t offset) {
   return line;
 }
 
+namespace {
+
+// Character classes of the list scan; everything else is skipped in the tight loops below.
+enum : unsigned char { kPlain = 0, kOpen = 1, kClose = 2, kQuote = 3, kEscape = 4 };
+
+constexpr std::array<unsigned char, 256> MakeClasses(bool insideQuotes) {
+  std::array<unsigned char, 256> classes{};
+  if (insideQuotes) {
+    classes['"'] = kQuote;
+    classes['\\'] = kEscape;
+  } else {
+    classes['('] = kOpen;
+    classes[')'] = kClose;
+    classes['"'] = kQuote;
+  }
+  return classes;
+}
+
+constexpr auto kListClasses = MakeClasses(false);
+constexpr auto kQuotedClasses = MakeClasses(true);
+
+}  // namespace
+
 std::size_t SkipQuoted(std::string_view text, std::size_t openQuote) {
-  for (std::size_t i = openQuote + 1; i < text.size(); ++i) {
-    if (text[i] == '\\') {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  std::size_t i = openQuote + 1;
+  while (i < size) {
+    const unsigned char kind = kQuotedClasses[static_cast<unsigned char>(data[i])];
+    if (kind == kPlain) {
       ++i;
-    } else if (text[i] == '"') {
+    } else if (kind == kQuote) {
       return i + 1;
+    } else {
+      i += 2;
     }
   }
   return std::string_view::npos;
 }
 
 std::size_t BalancedListLength(std::string_view text, std::size_t open) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
   int depth = 0;
-  for (std::size_t i = open; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '"') {
+  std::size_t i = open;
+#if defined(__SSE2__)
+  // Libraries are mostly numbers and keywords between parentheses: look at 16 bytes at a time and
+  // visit only the parentheses and quotes among them.
+  const __m128i opening = _mm_set1_epi8('(');
+  const __m128i closing = _mm_set1_epi8(')');
+  const __m128i quote = _mm_set1_epi8('"');
+  while (i + 16 <= size) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, opening), _mm_cmpeq_epi8(chunk, closing)),
+                     _mm_cmpeq_epi8(chunk, quote))));
+    std::size_t next = i + 16;
+    while (mask != 0) {
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+      const char c = data[at];
+      if (c == '"') {
+        next = SkipQuoted(text, at);
+        if (next == std::string_view::npos) {
+          return std::string_view::npos;
+        }
+        break;
+      }
+      depth += c == '(' ? 1 : -1;
+      if (depth == 0) {
+        return at + 1 - open;
+      }
+      mask &= mask - 1;
+    }
+    i = next;
+  }
+#endif
+  while (i < size) {
+    const unsigned char kind = kListClasses[static_cast<unsigned char>(data[i])];
+    if (kind == kPlain) {
+      ++i;
+      continue;
+    }
+    if (kind == kOpen) {
+      ++depth;
+    } else if (kind == kClose) {
+      if (--depth == 0) {
+        return i + 1 - open;
+      }
+    } else {
       const std::size_t after = SkipQuoted(text, i);
       if (after == std::string_view::npos) {
         return std::string_view::npos;
       }
-      i = after - 1;
-    } else if (c == '(') {
-      ++depth;
-    } else if (c == ')') {
-      if (--depth == 0) {
-        return i + 1 - open;
-      }
+      i = after;
+      continue;
     }
+    ++i;
   }
   return std::string_view::npos;
 }

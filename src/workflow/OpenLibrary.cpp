@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <string_view>
 
 #include "core/Cp1251.h"
@@ -38,12 +37,18 @@ constexpr Keyword kKeywords[] = {
 };
 
 bool ReadWholeFile(const std::filesystem::path& file, std::string& text) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) {
     return false;
   }
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  const std::streamoff size = in.tellg();
+  if (size < 0) {
+    return false;
+  }
+  text.resize(static_cast<std::size_t>(size));
+  in.seekg(0);
+  in.read(text.data(), size);
+  return in.gcount() == size;
 }
 
 // A fatal condition of the Open command: numbered log line, log closed, box text returned.
