@@ -41,6 +41,10 @@ class ScriptedHost : public Host {
     errors.emplace_back(text);
     calls.push_back("error: " + errors.back());
   }
+  void ShowMessage(std::string_view text) override {
+    messages.emplace_back(text);
+    calls.push_back("message: " + messages.back());
+  }
   void RecordRead(const Library&, bool padStylesSorted) override {
     ++recordsRead;
     if (padStylesSorted) {
@@ -51,6 +55,7 @@ class ScriptedHost : public Host {
   std::vector<std::string> calls;
   std::vector<std::string> results;
   std::vector<std::string> errors;
+  std::vector<std::string> messages;
   std::vector<std::filesystem::path> questions;
   std::deque<OverwriteAnswer> answers;
   std::string statusText;

@@ -1,0 +1,17 @@
+#pragma once
+// "Контроль фильтров символов": passes the names of the open library's panes through one
+// target's name filters and reports every collision into the log. Changes nothing else; may run
+// any number of times, each run appending its report.
+
+#include "workflow/Document.h"
+#include "workflow/Host.h"
+
+namespace lorventa {
+
+enum class FilterTarget { Expedition, Pads, Kicad };
+
+// MG_FiltersClick, PS_FiltersClick, KI_FiltersClick: status texts, the report, and a message box
+// when anything collides. Returns the number of colliding pairs.
+int RunFilterCheck(Document& document, FilterTarget target, Host& host);
+
+}  // namespace lorventa
