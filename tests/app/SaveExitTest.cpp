@@ -1,0 +1,192 @@
+#include "app/GuiHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace lorventa {
+namespace {
+
+using test::FixtureCopy;
+using test::Program;
+
+std::string TestName() {
+  return testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+QString Q(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What the fake exports were asked to do.
+struct ExportCall {
+  SaveTarget target;
+  SavePath path;
+};
+
+// Two fake targets in place of real exports. The image one writes three files beside the chosen
+// name, asking before each existing one as every export does.
+class SaveTest : public testing::Test {
+ protected:
+  SaveTest() : program(Targets()) {}
+
+  SaveTargets Targets() {
+    SaveTargets targets;
+    targets.Register(SaveTarget::Kicad, [this](SaveContext& context) {
+      calls.push_back({SaveTarget::Kicad, context.path});
+      return std::expected<void, Fatal>();
+    });
+    targets.Register(SaveTarget::ImageSet, [this](SaveContext& context) {
+      calls.push_back({SaveTarget::ImageSet, context.path});
+      for (const char* suffix : {"_1.bmp", "_2.bmp", "_3.bmp"}) {
+        const auto file = context.path.folder / (context.path.name + suffix);
+        if (!context.overwrite.MayWrite(file)) {
+          return std::expected<void, Fatal>();
+        }
+        std::ofstream(file, std::ios::binary) << "new";
+      }
+      return std::expected<void, Fatal>();
+    });
+    return targets;
+  }
+
+  void SetUp() override {
+    library = FixtureCopy("linking.lia", TestName());
+    program.Open(library);
+    folder = std::filesystem::path(library.toStdString()).parent_path();
+  }
+
+  QString InFolder(const char* name) { return QString::fromStdString((folder / name).string()); }
+  QString ImageFilter() { return Q("Изображения (bmp) (*.bmp)"); }
+  QString KicadFilter() { return Q("KICAD (lib, mod) (*.lib *.mod)"); }
+
+  std::vector<ExportCall> calls;
+  Program program;
+  QString library;
+  std::filesystem::path folder;
+};
+
+TEST_F(SaveTest, OnlyRegisteredTargetsAreOfferedWithTheirLabels) {
+  program.window().FormActivate();
+  auto* saveAs = program.Find<QMenu>("SaveAs");
+  QStringList items;
+  for (QAction* action : saveAs->actions()) {
+    items << action->text();
+  }
+  EXPECT_EQ(items, (QStringList{Q("KICAD"), Q("Картинки (BMP)")}));
+  EXPECT_TRUE(program.Find<QToolButton>("SaveFiles")->isEnabled());
+  EXPECT_EQ(program.Find<QToolButton>("SaveFiles")->menu(), saveAs);
+}
+
+TEST_F(SaveTest, TheDialogRemembersTheFileTypeItClosedWith) {
+  // The KiCad item, then the type switched to images in the dialog: the image export runs.
+  program.dialogs.saveAnswers.push_back(SaveDialogAnswer{InFolder("out.lib"), 1});
+  program.Find<QAction>("SaveKiCAD")->trigger();
+  ASSERT_EQ(program.dialogs.saveRequests.size(), 1u);
+  const SaveDialogRequest& first = program.dialogs.saveRequests[0];
+  EXPECT_EQ(first.filters, (QStringList{KicadFilter(), ImageFilter()}));
+  EXPECT_EQ(first.selectedFilter, 0);
+  EXPECT_EQ(first.fileName, library);  // Open put the library's path into the dialog
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].target, SaveTarget::ImageSet);
+  EXPECT_EQ(calls[0].path.folder, folder);
+  EXPECT_EQ(calls[0].path.name, "out");
+  EXPECT_EQ(calls[0].path.extension, ".lib");
+
+  // The tool button opens on the type last used and, left alone, saves in it.
+  program.dialogs.saveAnswers.push_back(SaveDialogAnswer{InFolder("again.bmp"), 1});
+  program.Find<QToolButton>("SaveFiles")->click();
+  ASSERT_EQ(program.dialogs.saveRequests.size(), 2u);
+  EXPECT_EQ(program.dialogs.saveRequests[1].selectedFilter, 1);
+  EXPECT_EQ(program.dialogs.saveRequests[1].fileName, InFolder("out.lib"));
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1].target, SaveTarget::ImageSet);
+
+  // Cancelled: nothing runs, and the next tool-button Save still starts on images.
+  program.Find<QToolButton>("SaveFiles")->click();
+  EXPECT_EQ(calls.size(), 2u);
+  program.dialogs.saveAnswers.push_back(SaveDialogAnswer{InFolder("k.lib"), 0});
+  program.Find<QToolButton>("SaveFiles")->click();
+  EXPECT_EQ(program.dialogs.saveRequests[3].selectedFilter, 1);
+  EXPECT_EQ(calls.back().target, SaveTarget::Kicad);
+}
+
+TEST_F(SaveTest, OverwriteQuestionsAnsweredYesAllAndNo) {
+  for (const char* name : {"img_1.bmp", "img_2.bmp", "img_3.bmp"}) {
+    std::ofstream(folder / name, std::ios::binary) << "old";
+  }
+  QStringList questions;
+  const auto answer = [&](const char* button) {
+    program.modals.Then([&questions, button](QWidget* modal) {
+      questions << modal->findChild<QLabel*>(QStringLiteral("FileExist"))->text();
+      modal->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+    });
+  };
+  // Да for the first, Всё for the second: the third is replaced without a question.
+  answer("Yes");
+  answer("YesToAll");
+  program.dialogs.saveAnswers.push_back(SaveDialogAnswer{InFolder("img.bmp"), 1});
+  program.window().SaveBMPClick();
+  EXPECT_EQ(questions, (QStringList{Q("Файл \"img_1.bmp\" уже существует!"),
+                                    Q("Файл \"img_2.bmp\" уже существует!")}));
+  for (const char* name : {"img_1.bmp", "img_2.bmp", "img_3.bmp"}) {
+    EXPECT_EQ(ReadFile(folder / name), "new") << name;
+  }
+
+  // "Всё" does not carry over: the next Save asks again, and Нет stops before anything is written.
+  for (const char* name : {"img_1.bmp", "img_2.bmp", "img_3.bmp"}) {
+    std::ofstream(folder / name, std::ios::binary) << "old";
+  }
+  questions.clear();
+  answer("No");
+  program.dialogs.saveAnswers.push_back(SaveDialogAnswer{InFolder("img.bmp"), 1});
+  program.window().SaveBMPClick();
+  EXPECT_EQ(questions.size(), 1);
+  for (const char* name : {"img_1.bmp", "img_2.bmp", "img_3.bmp"}) {
+    EXPECT_EQ(ReadFile(folder / name), "old") << name;
+  }
+
+  // The close box counts as Да.
+  program.modals.ThenClose();
+  program.modals.ThenClick("No");
+  program.dialogs.saveAnswers.push_back(SaveDialogAnswer{InFolder("img.bmp"), 1});
+  program.window().SaveBMPClick();
+  EXPECT_EQ(ReadFile(folder / "img_1.bmp"), "new");
+  EXPECT_EQ(ReadFile(folder / "img_2.bmp"), "old");
+  EXPECT_EQ(program.modals.unexpected, 0);
+}
+
+TEST(ShippedProgramTest, OffersNoSaveTargetBeforeAnExportExists) {
+  Program program;  // the shipped program registers none yet
+  program.Open(FixtureCopy("linking.lia", TestName()));
+  EXPECT_FALSE(program.Find<QToolButton>("SaveFiles")->isEnabled());
+  EXPECT_TRUE(program.Find<QMenu>("SaveAs")->actions().isEmpty());
+}
+
+TEST(ExitTest, NoKeepsTheProgramRunningAndYesEndsItNormally) {
+  Program program;
+  program.modals.ThenClick("Exit_Cancel");
+  program.window().ExitClick();
+  program.modals.ThenClose();
+  program.window().ExitClick();
+  EXPECT_TRUE(program.endCodes.empty());
+  EXPECT_TRUE(program.window().isVisible());
+  EXPECT_EQ(program.modals.seen, (std::vector<QString>{Q("ExitConfirm"), Q("ExitConfirm")}));
+
+  program.modals.ThenClick("Exit_OK");
+  program.Find<QToolButton>("Quit")->click();
+  EXPECT_EQ(program.endCodes, (std::vector<int>{0}));
+}
+
+}  // namespace
+}  // namespace lorventa
