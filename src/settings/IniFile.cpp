@@ -155,11 +155,13 @@ void ReadSettingsText(Settings& settings, std::string_view fileText) {
       }
       continue;
     }
-    const std::vector<IniEntry>* entries = document.Entries(spec.section);
+    static const std::vector<IniEntry> kNoEntries;
+    const std::vector<IniEntry>* found = document.Entries(spec.section);
+    const std::vector<IniEntry>& entries = found != nullptr ? *found : kNoEntries;
     if (spec.kind == SettingKind::CharacterTable) {
       CharTable& table = settings.Table(static_cast<CharTableSetting>(spec.slot));
       table.clear();
-      for (const IniEntry& entry : entries != nullptr ? *entries : std::vector<IniEntry>{}) {
+      for (const IniEntry& entry : entries) {
         const auto key = ParseCode(entry.key);
         const auto replacement = ParseCode(entry.value);
         if (key && replacement) {
@@ -169,7 +171,7 @@ void ReadSettingsText(Settings& settings, std::string_view fileText) {
     } else {
       MappingTable& table = settings.Mapping(static_cast<MappingSetting>(spec.slot));
       table.clear();
-      for (const IniEntry& entry : entries != nullptr ? *entries : std::vector<IniEntry>{}) {
+      for (const IniEntry& entry : entries) {
         table.push_back({entry.key, entry.value});
       }
     }

@@ -42,7 +42,7 @@ IniDocument IniDocument::Parse(std::string_view text) {
     const std::size_t end = text.find('\n');
     std::string_view line = Trim(text.substr(0, end));
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (line.empty() || line.front() == ';') {
+    if (line.empty()) {
       continue;
     }
     if (line.front() == '[') {

@@ -1,7 +1,8 @@
 #pragma once
 // The profile-file text the settings live in: "[Section]" headers and "key=value" lines, CP1251
 // bytes with CR LF. The reader accepts what people type by hand (LF alone, blanks around names
-// and values, ";" comment lines, any letter case in names); the writer produces one exact form.
+// and values, any letter case in names); the writer produces one exact form. Lines starting
+// with ";" are entries like any other, so a mapping key of that form survives a save and a load.
 
 #include <optional>
 #include <string>

@@ -192,9 +192,10 @@ const std::vector<LoadCase>& LoadCases() {
        "[MG_CellsNameFilter]\r\n168=184\r\nabc=95\r\n300=95\r\n-1=95\r\n92=0\r\n40=x\r\n41=95\r\n",                                     &CharacterTableRows                     },
       {"mapping_rows_in_file_order",
        "[KI_CompPinTypeReplace]\r\nPower=W\r\nInput=\r\nPassive=P\r\n",                               &MappingRowsInFileOrder                                                 },
- // CP1251 text, LF line ends, blanks and other letter case in names, a comment line.
+ // CP1251 text, LF line ends, blanks and other letter case in names, text before a section.
       {"hand_edited_layout",
-       "; edited\n[ mg_main ]\n unithkp = 3 \n\n[MG_Symbols]\nMG_CentralLibSection=\xCC\xEE\xE8 "
+       "text before any section\n[ mg_main ]\n unithkp = 3 "
+       "\n\n[MG_Symbols]\nMG_CentralLibSection=\xCC\xEE\xE8 "
        "\xD3\xC3\xCE\n",                                       &HandEditedLayout                                                                                                },
   };
   return cases;
