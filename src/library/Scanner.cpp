@@ -79,6 +79,47 @@ constexpr auto kQuotedClasses = MakeClasses(true);
 
 }  // namespace
 
+std::size_t FindKeyword(std::string_view text, std::string_view keyword, std::size_t from) {
+  const std::size_t length = keyword.size();
+  if (length < 2) {
+    return text.find(keyword, from);
+  }
+  if (text.size() < length || from > text.size() - length) {
+    return std::string_view::npos;
+  }
+  const char* const data = text.data();
+  const char first = keyword[0];
+  const char second = keyword[1];
+  const std::size_t lastStart = text.size() - length;  // the last index a match can start at
+  std::size_t i = from;
+#if defined(__SSE2__)
+  // Candidates are positions where the first two bytes match; only those are compared in full.
+  const __m128i firstBytes = _mm_set1_epi8(first);
+  const __m128i secondBytes = _mm_set1_epi8(second);
+  while (i + 16 <= lastStart + 1) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpeq_epi8(here, firstBytes), _mm_cmpeq_epi8(next, secondBytes))));
+    while (mask != 0) {
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (std::memcmp(data + at + 2, keyword.data() + 2, length - 2) == 0) {
+        return at;
+      }
+      mask &= mask - 1;
+    }
+    i += 16;
+  }
+#endif
+  for (; i <= lastStart; ++i) {
+    if (data[i] == first && data[i + 1] == second
+        && std::memcmp(data + i + 2, keyword.data() + 2, length - 2) == 0) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
 std::size_t SkipQuoted(std::string_view text, std::size_t openQuote) {
   const char* const data = text.data();
   const std::size_t size = text.size();

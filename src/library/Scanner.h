@@ -25,6 +25,10 @@ double UnitFactor(FileUnits units);
 // 1 + the number of line breaks in text before offset.
 int LineNumberAt(std::string_view text, std::size_t offset);
 
+// The first occurrence of keyword in text at or after from (npos when none): the same answer as
+// std::string_view::find, faster on the short, parenthesis-dense texts of library items.
+std::size_t FindKeyword(std::string_view text, std::string_view keyword, std::size_t from = 0);
+
 // Index just past the quoted string that starts at text[openQuote] (a '"'), or npos when the
 // closing quote is missing.
 std::size_t SkipQuoted(std::string_view text, std::size_t openQuote);

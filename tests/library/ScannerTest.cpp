@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LineCase{"start", "a\r\nb", 0, 1}, LineCase{"after_crlf", "a\r\nb", 3, 2},
                     LineCase{"between_cr_and_lf", "a\r\nb", 2, 2},
                     LineCase{"lone_cr", "a\rb\rc", 4, 3}, LineCase{"lone_lf", "a\nb\nc", 4, 3},
-                    LineCase{"mixed", "a\r\n\n\rb", 4, 4},
+                    LineCase{"mixed", "a\r\n\n\rb", 5, 4},
                     LineCase{"past_end", "a\nb", 99, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -189,6 +190,30 @@ INSTANTIATE_TEST_SUITE_P(
                     HeaderCase{"keyword_case", "(asciiHeader (FileUnits Mil))",
                                std::unexpected(HeaderError::NoUnit)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lorventa
+
+namespace lorventa {
+namespace {
+
+TEST(FindKeywordTest, AgreesWithStringFindEverywhere) {
+  std::mt19937 random(11);
+  const std::string alphabet = "(pt )\"ab";
+  for (int round = 0; round < 2000; ++round) {
+    std::string text(random() % 70, ' ');
+    for (char& c : text) {
+      c = alphabet[random() % alphabet.size()];
+    }
+    std::string keyword(1 + random() % 4, ' ');
+    for (char& c : keyword) {
+      c = alphabet[random() % alphabet.size()];
+    }
+    const std::size_t from = random() % (text.size() + 2);
+    ASSERT_EQ(FindKeyword(text, keyword, from), std::string_view(text).find(keyword, from))
+        << "text [" << text << "] keyword [" << keyword << "] from " << from;
+  }
+}
 
 }  // namespace
 }  // namespace lorventa
