@@ -5,7 +5,10 @@
 #include "app/TExitConfirm.h"
 #include "app/TMessageWindow.h"
 #include "core/Cp1251.h"
+#include "workflow/FilterCheck.h"
 #include "workflow/OpenLibrary.h"
+#include "workflow/PinNameAgreementCommand.h"
+#include "workflow/SettingsLocation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -263,6 +266,25 @@ void TLorventa::BuildMenus() {
   exit->setObjectName(QStringLiteral("Exit"));
   connect(exit, &QAction::triggered, this, &TLorventa::ExitClick);
 
+  QMenu* service = menuBar()->addMenu(QStringLiteral("&Сервис"));
+  service->setObjectName(QStringLiteral("Service"));
+  mLibValidate =
+      service->addAction(ThemeIcon("tools-check-spelling", QStyle::SP_BrowserReload, style),
+                         QStringLiteral("Согласование имён пинов"));
+  mLibValidate->setObjectName(QStringLiteral("LibValidate"));
+  connect(mLibValidate, &QAction::triggered, this, &TLorventa::LibValidateClick);
+  mFilters = service->addMenu(ThemeIcon("edit-find", QStyle::SP_FileDialogContentsView, style),
+                              QStringLiteral("Контроль фильтров символов"));
+  mFilters->setObjectName(QStringLiteral("Filters"));
+  const char* filterNames[3] = {"MG_Filters", "PS_Filters", "KI_Filters"};
+  void (TLorventa::*filterSlots[3])() = {&TLorventa::MG_FiltersClick, &TLorventa::PS_FiltersClick,
+                                         &TLorventa::KI_FiltersClick};
+  for (int i = 0; i < 3; ++i) {
+    mFilterItems[i] = mFilters->addAction(QString::fromUtf8(kTargetLabels[i].text));
+    mFilterItems[i]->setObjectName(QString::fromLatin1(filterNames[i]));
+    connect(mFilterItems[i], &QAction::triggered, this, filterSlots[i]);
+  }
+
   QAction* help = menuBar()->addAction(QStringLiteral("?"));
   help->setObjectName(QStringLiteral("Help"));
   connect(help, &QAction::triggered, this, &TLorventa::HelpClick);
@@ -292,6 +314,15 @@ void TLorventa::BuildMenus() {
   mSaveFiles->setMenu(mSaveAs);
   mSaveFiles->setPopupMode(QToolButton::MenuButtonPopup);
   connect(mSaveFiles, &QToolButton::clicked, this, &TLorventa::SaveFilesClick);
+  tools->addSeparator();
+  mLibValidateButton =
+      addButton("B_LibValidate", mLibValidate->icon(), QStringLiteral("Согласовать пины"),
+                QStringLiteral("Согласование имён пинов компонентов и УГО"));
+  connect(mLibValidateButton, &QToolButton::clicked, this, &TLorventa::LibValidateClick);
+  mFiltersButton = addButton("B_Filters", mFilters->icon(), QStringLiteral("Фильтры"),
+                             QStringLiteral("Контроль фильтров символов"));
+  mFiltersButton->setMenu(mFilters);
+  mFiltersButton->setPopupMode(QToolButton::InstantPopup);
   tools->addSeparator();
   QToolButton* quit = addButton("Quit", exit->icon(), QStringLiteral("Выход"),
                                 QStringLiteral("Выход из программы"));
@@ -357,6 +388,18 @@ bool TLorventa::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TLorventa::FormActivate() {
+  if (mActivating) {
+    return;
+  }
+  mActivating = true;
+  if (LoadDocumentSettings(mDocument, *this)) {
+    mActivationError.clear();
+  }
+  mActivating = false;
+  for (int i = 0; i < 3; ++i) {
+    mFilterItems[i]->setText(QString::fromUtf8(kTargetLabels[i].text));
+    mFilterItems[i]->setVisible(kTargetLabels[i].visible);
+  }
   for (const auto& [target, item] : mSaveItems) {
     const int label = TargetLabelIndex(target);
     if (label >= 0) {
@@ -392,6 +435,7 @@ void TLorventa::SetStatusText(std::string_view text) {
 }
 
 void TLorventa::Repaint() {
+  GrowPanes(mDocument.library);
   if (mRepaintClock.elapsed() < kRepaintIntervalMs) {
     return;
   }
@@ -428,13 +472,38 @@ void TLorventa::ShowResult(std::string_view text) {
 }
 
 void TLorventa::ShowError(std::string_view text) {
+  if (mActivating) {
+    if (FromUtf8(text) == mActivationError) {
+      return;
+    }
+    mActivationError = FromUtf8(text);
+  }
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка"), FromUtf8(text), QMessageBox::Ok,
                   this);
   box.setObjectName(QStringLiteral("ErrorBox"));
   box.exec();
 }
 
+void TLorventa::ShowMessage(std::string_view text) {
+  QMessageBox box(QMessageBox::Information, QStringLiteral("Сообщение"), FromUtf8(text),
+                  QMessageBox::Ok, this);
+  box.setObjectName(QStringLiteral("MessageBox"));
+  box.exec();
+}
+
 void TLorventa::RecordRead(const Library& library, bool padStylesSorted) {
+  if (padStylesSorted) {
+    PaneOf(PaneId::Pads).list->clear();
+  }
+  GrowPanes(library);
+  for (Pane& pane : mPanes) {
+    const int rows = pane.list->count();
+    pane.label->setText(QString::asprintf(pane.titleFormat, rows, rows));
+  }
+  Repaint();
+}
+
+void TLorventa::GrowPanes(const Library& library) {
   mFilling = true;
   const auto grow = [this](PaneId id, const auto& records) {
     QListWidget* list = PaneOf(id).list;
@@ -445,19 +514,11 @@ void TLorventa::RecordRead(const Library& library, bool padStylesSorted) {
       list->addItem(item);
     }
   };
-  if (padStylesSorted) {
-    PaneOf(PaneId::Pads).list->clear();
-  }
   grow(PaneId::Parts, library.parts);
   grow(PaneId::Cells, library.cells);
   grow(PaneId::Pads, library.padStyles);
   grow(PaneId::Symbols, library.symbols);
   mFilling = false;
-  for (Pane& pane : mPanes) {
-    const int rows = pane.list->count();
-    pane.label->setText(QString::asprintf(pane.titleFormat, rows, rows));
-  }
-  Repaint();
 }
 
 // ---- Open
@@ -490,8 +551,9 @@ void TLorventa::ResetForOpen(const QString& libraryName) {
   mFilling = false;
   mGroupBox->setTitle(QStringLiteral("Библиотека: %1").arg(libraryName));
   setWindowTitle(QStringLiteral("%1 — %2").arg(libraryName, QString::fromUtf8(kProgramTitle)));
-  mRepaintClock.invalidate();
-  Repaint();
+  // Not Repaint: the previous library is still in the document and must not refill the panes.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  mRepaintClock.restart();
 }
 
 void TLorventa::OpenLibraryFile(const QString& path) {
@@ -503,8 +565,9 @@ void TLorventa::OpenLibraryFile(const QString& path) {
     EndProgram(1);
     return;
   }
+  mDocument.library.hkpUnitIndex = HkpUnitIndexFrom(mDocument.settings);
   // The rows came in while reading; make sure nothing read after the last report is missing.
-  RecordRead(mDocument.library, false);
+  GrowPanes(mDocument.library);
   if (!result->complete) {
     return;
   }
@@ -526,6 +589,11 @@ void TLorventa::EnableLibraryCommands(bool on) {
   mSaveAs->setEnabled(canSave);
   mSaveAs->menuAction()->setEnabled(canSave);
   mSaveFiles->setEnabled(canSave);
+  const bool canAgree = on && !mDocument.library.pinNamesAgreed;
+  mLibValidate->setEnabled(canAgree);
+  mLibValidateButton->setEnabled(canAgree);
+  mFilters->menuAction()->setEnabled(on);
+  mFiltersButton->setEnabled(on);
 }
 
 void TLorventa::EndProgram(int code) {
@@ -603,6 +671,46 @@ void TLorventa::HelpClick() {
                   QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("AboutBox"));
   box.exec();
+}
+
+// ---- Tools
+
+void TLorventa::LibValidateClick() {
+  if (!mDocument.libraryReady || mDocument.library.pinNamesAgreed) {
+    return;
+  }
+  AfterTool(lorventa::LibValidateClick(mDocument, *this));
+}
+
+void TLorventa::MG_FiltersClick() {
+  if (mDocument.libraryReady) {
+    RunFilterCheck(mDocument, FilterTarget::Expedition, *this);
+  }
+}
+
+void TLorventa::PS_FiltersClick() {
+  if (mDocument.libraryReady) {
+    RunFilterCheck(mDocument, FilterTarget::Pads, *this);
+  }
+}
+
+void TLorventa::KI_FiltersClick() {
+  if (mDocument.libraryReady) {
+    RunFilterCheck(mDocument, FilterTarget::Kicad, *this);
+  }
+}
+
+void TLorventa::AfterTool(const std::expected<void, Fatal>& result) {
+  if (!result) {
+    ShowError(result.error().message);
+    EndProgram(1);
+    return;
+  }
+  // Pin-name agreement appends symbol copies, checked, at the end of the Symbols pane.
+  GrowPanes(mDocument.library);
+  SetRowChecks(PaneId::Symbols, mDocument.checks.symbols);
+  RefreshCount(PaneId::Symbols);
+  EnableLibraryCommands(mDocument.libraryReady);
 }
 
 // ---- panes

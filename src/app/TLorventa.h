@@ -6,12 +6,14 @@
 
 #include "workflow/Document.h"
 #include "workflow/Host.h"
+#include "workflow/OpenLibrary.h"
 #include "workflow/SaveCommand.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <array>
+#include <expected>
 #include <functional>
 #include <vector>
 
@@ -64,6 +66,7 @@ class TLorventa : public QMainWindow, public Host {
   OverwriteAnswer ConfirmOverwrite(const std::filesystem::path& file) override;
   void ShowResult(std::string_view text) override;
   void ShowError(std::string_view text) override;
+  void ShowMessage(std::string_view text) override;
   void RecordRead(const Library& library, bool padStylesSorted) override;
 
  public slots:
@@ -77,6 +80,10 @@ class TLorventa : public QMainWindow, public Host {
   void SaveBMPClick();
   void ExitClick();
   void HelpClick();
+  void LibValidateClick();
+  void MG_FiltersClick();
+  void PS_FiltersClick();
+  void KI_FiltersClick();
 
   void PartsClickCheck();
   void CellsClickCheck();
@@ -117,9 +124,11 @@ class TLorventa : public QMainWindow, public Host {
   void ResetForOpen(const QString& libraryName);
   void EnableLibraryCommands(bool on);
   void EndProgram(int code);
+  void AfterTool(const std::expected<void, Fatal>& result);
 
   // Pane rows
-  void AppendRows(PaneId id, std::size_t from, const std::vector<QString>& names);
+  // Adds a checked row for every record a command appended since the pane was last filled.
+  void GrowPanes(const Library& library);
   void SetRowChecks(PaneId id, const std::vector<bool>& checks);
   void RowToggled(PaneId id, int row);
   void RefreshCount(PaneId id);
@@ -151,12 +160,17 @@ class TLorventa : public QMainWindow, public Host {
   QMenu* mFilters = nullptr;
   QToolButton* mFiltersButton = nullptr;
   std::vector<std::pair<SaveTarget, QAction*>> mSaveItems;
+  std::array<QAction*, 3> mFilterItems{};  // Expedition, PADS, KiCad
 
   QString mSaveFileName = QStringLiteral("qwerty");
   int mSaveFilterIndex = 1;  // the save dialog's file type, numbered as SaveTarget
   bool mHintsEnabled = false;
   bool mFilling = false;  // rows are being added or set by the program
   QElapsedTimer mRepaintClock;
+  // Activation follows the closing of every box, so a settings file that cannot be read is
+  // reported once per distinct failure, not after each activation.
+  bool mActivating = false;
+  QString mActivationError;
 };
 
 }  // namespace lorventa

@@ -131,6 +131,10 @@ class Program {
   explicit Program(const SaveTargets& targets = SaveTargets{})
       : mTargets(targets), mWindows(mDocument, dialogs, mTargets) {
     window().SetEndProgram([this](int code) { endCodes.push_back(code); });
+    // Activation loads the settings; keep them away from the build tree and the home folder.
+    const auto settings = std::filesystem::temp_directory_path() / "lorventa_gui_settings";
+    std::filesystem::create_directories(settings);
+    mDocument.settingsFile = settings / "lorventa.ini";
     window().show();
   }
 
