@@ -1,8 +1,14 @@
 #include "cli/ConvertCommand.h"
 
-#include <algorithm>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "workflow/FilterCheck.h"
 #include "workflow/OpenLibrary.h"
+#include "workflow/PinNameAgreementCommand.h"
+#include "workflow/SettingsLocation.h"
 
 namespace lorventa::cli {
 namespace {
@@ -36,24 +42,59 @@ void PrintSummary(std::FILE* out, const Document& document) {
   std::fprintf(out, "messages %i\n", document.log.logBase + document.log.logCount);
 }
 
+// The desktop program's settings file, so that both programs convert alike: "lorventa.ini"
+// beside the programs, or the user's configuration folder when that folder is not writable.
+std::filesystem::path DesktopSettingsFile() {
+  const std::filesystem::path executable = ExecutablePath();
+  const std::filesystem::path folder =
+      executable.has_parent_path() ? executable.parent_path() : std::filesystem::path(".");
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  return SettingsFilePath(folder / "lorventa", ::access(folder.c_str(), W_OK | X_OK) == 0,
+                          xdg != nullptr ? xdg : "", home != nullptr ? home : "");
+}
+
+FilterTarget FilterTargetOf(const std::string& name) {
+  if (name == "pads") {
+    return FilterTarget::Pads;
+  }
+  if (name == "kicad") {
+    return FilterTarget::Kicad;
+  }
+  return FilterTarget::Expedition;
+}
+
 int ConvertOne(const std::filesystem::path& library, const ConvertOptions& options,
                const ConvertStreams& streams) {
   const OverwritePolicy policy = options.overwrite.value_or(
       streams.interactive ? OverwritePolicy::Ask : OverwritePolicy::Never);
   TerminalHost host(streams.out, streams.err, streams.interactive, options.quiet, policy);
   Document document;
+  document.settingsFile = options.settingsFile.value_or(DesktopSettingsFile());
+  if (!LoadDocumentSettings(document, host)) {
+    return kExitFatal;
+  }
   const auto opened = OpenLibrary(document, library, host);
   if (!opened) {
     std::fprintf(streams.err, "%s: %s\n", library.c_str(), opened.error().message.c_str());
     return kExitFatal;
   }
+  int exitCode = opened->complete ? kExitDone : kExitReaderError;
+  if (opened->complete && options.agreePins) {
+    if (const auto agreed = LibValidateClick(document, host); !agreed) {
+      std::fprintf(streams.err, "%s\n", agreed.error().message.c_str());
+      return kExitFatal;
+    }
+  }
+  if (opened->complete && options.checkFilters) {
+    if (RunFilterCheck(document, FilterTargetOf(*options.checkFilters), host) > 0) {
+      exitCode = kExitCollisions;
+    }
+  }
   if (options.summary) {
     PrintSummary(streams.out, document);
   }
-  if (!opened->complete) {
-    return kExitReaderError;
-  }
-  return kExitDone;
+  return exitCode;
 }
 
 }  // namespace
@@ -175,10 +216,6 @@ int RunConvert(const ConvertOptions& options, const ConvertStreams& streams) {
   if (options.target) {
     std::fprintf(streams.err, "Экспорт в формат \"%s\" пока не поддерживается.\n",
                  options.target->c_str());
-    return kExitUsage;
-  }
-  if (options.agreePins || options.checkFilters || options.settingsFile) {
-    std::fprintf(streams.err, "Согласование пинов, проверка фильтров и файл настроек пока не поддерживаются.\n");
     return kExitUsage;
   }
   int exitCode = kExitDone;

@@ -14,6 +14,7 @@
 #include "library/StyleReader.h"
 #include "library/SymbolReader.h"
 #include "library/TextPlacement.h"
+#include "settings/Settings.h"
 
 namespace lorventa {
 namespace {
@@ -197,6 +198,7 @@ std::expected<OpenResult, Fatal> OpenLibrary(Document& document,
     host.RecordRead(library, sortedNow);
   }
 
+  library.hkpUnitIndex = HkpUnitIndexFrom(document.settings);
   if (result.errorCode == 0) {
     result.complete = true;
     result.resultText = ResultText(library, log);
