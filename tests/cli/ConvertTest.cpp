@@ -137,4 +137,42 @@ TEST_F(ConvertTest, AFatalConditionPrintsItsBoxText) {
             std::string::npos);
 }
 
+TEST_F(ConvertTest, AgreesPinNamesAfterReadingAndNumbersOnFromTheRead) {
+  const RunOutput run = Convert("--settings s.ini --agree-pins -q example.lia");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const std::string log = lorventa::Cp1251ToUtf8(ReadFile(mFolder / "example.log"));
+  const std::size_t section =
+      log.find("\r\n\tАнализ библиотеки и исключение несоответствий имён пинов компонентов и УГО\r\n");
+  ASSERT_NE(section, std::string::npos) << log;
+  // Reading wrote twelve lines; the first part to reserve its symbol is the first compDef.
+  EXPECT_NE(log.find("13:\tБронируем УГО \"NAND2\" за компонентом \"К155ЛА3\"\r\n", section),
+            std::string::npos)
+      << log;
+  EXPECT_TRUE(std::filesystem::exists(mFolder / "s.ini"));
+}
+
+TEST_F(ConvertTest, AFilterCheckWithRepetitionsEndsWithFive) {
+  // The PADS cell filter turns "/" into "_", so these two patterns meet under one name.
+  const std::string pattern =
+      "  (patternDefExtended \"%\"\r\n    (patternGraphicsDef \r\n      (patternGraphicsNameDef "
+      "\"Primary\")\r\n      (layerContents (layerNumRef 6)\r\n        (line (pt 0 0) (pt 1 1) "
+      "(width 1) )\r\n      )\r\n    )\r\n  )\r\n";
+  std::string text = "(asciiHeader (fileUnits Mil))\r\n(library \"x\"\r\n";
+  for (const char* name : {"A/B", "A_B"}) {
+    std::string one = pattern;
+    one.replace(one.find('%'), 1, name);
+    text += one;
+  }
+  std::ofstream(mFolder / "twins.lia", std::ios::binary) << text << ")\r\n";
+  const RunOutput run = Convert("--settings s.ini --check-filters pads twins.lia");
+  EXPECT_EQ(run.exitCode, 5) << run.out << run.err;
+  EXPECT_NE(run.out.find("Есть повторения, смотри log-файл"), std::string::npos) << run.out;
+  const std::string log = lorventa::Cp1251ToUtf8(ReadFile(mFolder / "twins.log"));
+  EXPECT_NE(log.find("\r\nФильтр \"PS_CellNameSwap\" привёл к следующим совпадениям имён:\r\n"
+                     "\t\"A/B\" --> \"A_B\"\r\n\t\"A_B\" --> \"A_B\"\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(Convert("--settings s.ini --check-filters kicad example.lia").exitCode, 0);
+}
+
 }  // namespace
