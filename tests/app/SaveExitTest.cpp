@@ -166,8 +166,8 @@ TEST_F(SaveTest, OverwriteQuestionsAnsweredYesAllAndNo) {
   EXPECT_EQ(program.modals.unexpected, 0);
 }
 
-TEST(ShippedProgramTest, OffersNoSaveTargetBeforeAnExportExists) {
-  Program program;  // the shipped program registers none yet
+TEST(NoTargetTest, SaveIsNotOfferedWithoutARegisteredExport) {
+  Program program;
   program.Open(FixtureCopy("linking.lia", TestName()));
   EXPECT_FALSE(program.Find<QToolButton>("SaveFiles")->isEnabled());
   EXPECT_TRUE(program.Find<QMenu>("SaveAs")->actions().isEmpty());
