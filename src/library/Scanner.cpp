@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -248,9 +249,63 @@ std::string_view NumberToken(std::string_view text, std::size_t& end) {
   return text.substr(start, end - start);
 }
 
+// Exact powers of ten: a decimal with at most 15 significant digits and at most 22 decimals is
+// its mantissa divided by one of them, and that one division is correctly rounded, so the fast
+// path below gives the same double as a full conversion.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+bool ParseSimpleDecimal(std::string_view token, double& value) {
+  std::size_t i = 0;
+  const bool negative = token[0] == '-';
+  if (negative) {
+    i = 1;
+  }
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int decimals = 0;
+  bool point = false;
+  bool anyDigit = false;
+  for (; i < token.size(); ++i) {
+    const char c = token[i];
+    if (c >= '0' && c <= '9') {
+      anyDigit = true;
+      if (mantissa == 0 && c == '0') {
+        if (point) {
+          ++decimals;
+        }
+        continue;  // leading zeros are not significant
+      }
+      if (++digits > 15) {
+        return false;
+      }
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      if (point) {
+        ++decimals;
+      }
+    } else if ((c == '.' || c == ',') && !point) {
+      point = true;
+    } else {
+      return false;  // exponents, glued units and the like take the full conversion
+    }
+  }
+  if (!anyDigit || decimals > 22) {
+    return false;
+  }
+  value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+  if (negative) {
+    value = -value;
+  }
+  return true;
+}
+
 double ParseToken(std::string_view token) {
   if (token.empty() || token.size() > 64) {
     return kUnparsableNumber;
+  }
+  if (double value = 0; ParseSimpleDecimal(token, value)) {
+    return value;
   }
   char buffer[65];
   for (std::size_t i = 0; i < token.size(); ++i) {

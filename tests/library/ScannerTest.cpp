@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -212,6 +213,32 @@ TEST(FindKeywordTest, AgreesWithStringFindEverywhere) {
     const std::size_t from = random() % (text.size() + 2);
     ASSERT_EQ(FindKeyword(text, keyword, from), std::string_view(text).find(keyword, from))
         << "text [" << text << "] keyword [" << keyword << "] from " << from;
+  }
+}
+
+}  // namespace
+}  // namespace lorventa
+
+namespace lorventa {
+namespace {
+
+TEST(ParseNumberTest, ShortDecimalsMatchAFullConversion) {
+  std::mt19937_64 random(5);
+  for (int round = 0; round < 20000; ++round) {
+    const int integerDigits = static_cast<int>(random() % 9);
+    const int decimals = static_cast<int>(random() % 9);
+    std::string text = random() % 2 ? "-" : "";
+    for (int i = 0; i < integerDigits; ++i) {
+      text.push_back(static_cast<char>('0' + random() % 10));
+    }
+    if (decimals > 0 || integerDigits == 0) {
+      text.push_back('.');
+    }
+    for (int i = 0; i < decimals || (integerDigits == 0 && i == 0); ++i) {
+      text.push_back(static_cast<char>('0' + random() % 10));
+    }
+    const double expected = std::strtod(text.c_str(), nullptr);
+    ASSERT_EQ(ParseNumber(text), expected) << text;
   }
 }
 
