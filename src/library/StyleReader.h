@@ -2,12 +2,38 @@
 // Pad, via and text styles. The pad reader also invents a shape name per copper layer that encodes
 // shape and size in hundredths of a millimetre (the Expedition padstack export uses them).
 
+#include "library/ReaderCodes.h"
+
 #include <string>
 #include <string_view>
 
-#include "library/ReaderCodes.h"
-
 namespace lorventa {
+
+// Pad and via styles.
+constexpr int kPadNameNotQuoted = 100;
+constexpr int kPadValueRunsToEnd = 100;
+constexpr int kPadNameUnclosed = 101;
+constexpr int kPadHoleDiamMissing = 102;
+constexpr int kPadShapeMissing = 103;
+constexpr int kPadShapeTypeMissing = 104;
+constexpr int kPadShapeWidthMissing = 105;
+constexpr int kPadShapeHeightMissing = 106;
+constexpr int kPadLayerShapeMissing = 107;  // no top, bottom or inner shape
+
+// Text styles.
+constexpr int kTextStyleNameNotQuoted = 200;
+constexpr int kTextStyleValueRunsToEnd = 200;
+constexpr int kTextStyleNameUnclosed = 201;
+constexpr int kTextStyleFontMissing = 202;
+constexpr int kStrokeFontFaceMissing = 203;
+constexpr int kStrokeFontFaceUnclosed = 204;
+constexpr int kStrokeFontHeightMissing = 205;
+constexpr int kStrokeWidthMissing = 206;
+constexpr int kTrueTypeFontFaceMissing = 207;
+constexpr int kTrueTypeFontFaceUnclosed = 208;
+constexpr int kTrueTypeFontHeightMissing = 209;
+constexpr int kTrueTypeStrokeWidthMissing = 210;
+constexpr int kAllowTrueTypeMissing = 211;
 
 ReadStatus ReadPadStyle(std::string_view record, ReadContext& context);
 ReadStatus ReadViaStyle(std::string_view record, ReadContext& context);

@@ -1,12 +1,60 @@
 #pragma once
 // symbolDef records: the symbol, its pins with far ends and labels, its graphics (shared item
-// logic with the cell reader), its content classification and bounding box.
-
-#include <string_view>
+// logic with the cell reader), its content classification and bounding box. A symbol that fails
+// leaves the library as it was.
 
 #include "library/ReaderCodes.h"
 
+#include <string_view>
+
 namespace lorventa {
+
+constexpr int kSymbolNameNotQuoted = 400;
+constexpr int kSymbolNameUnclosed = 401;
+constexpr int kPinRunsPastRecord = 402;
+constexpr int kPinNumMissing = 403;
+constexpr int kPinDesMissing = 404;
+constexpr int kPinPointBad = 405;        // missing before "(pinDes", or malformed
+constexpr int kPinValueRunsToEnd = 406;  // pinNum, pinLength or a rotation without its ")"
+constexpr int kPinNameMissing = 407;
+constexpr int kPinDesPointBad = 408;
+constexpr int kPinDesTextNotQuoted = 409;
+constexpr int kPinDesStyleRefBad = 410;
+constexpr int kPinDesStyleUnknown = 411;
+constexpr int kPinNamePointBad = 412;
+constexpr int kPinNameTextNotQuoted = 413;
+constexpr int kPinNameStyleRefBad = 414;
+constexpr int kPinNameStyleUnknown = 415;
+constexpr int kSymbolItemRunsPastRecord = 419;
+constexpr int kSymbolLineFirstPointBad = 421;
+constexpr int kSymbolLineSecondPointBad = 422;
+constexpr int kSymbolArcValueRunsToEnd = 430;
+constexpr int kSymbolArcCenterBad = 431;
+constexpr int kSymbolArcRadiusMissing = 432;
+constexpr int kSymbolArcStartAngleMissing = 433;
+constexpr int kSymbolArcSweepAngleMissing = 434;
+constexpr int kSymbolPolyPointMissing = 441;
+constexpr int kSymbolPolyPointMalformed = 443;
+constexpr int kSymbolPolyTooManyPoints = 444;
+constexpr int kSymbolAttrRotationRunsToEnd = 450;
+constexpr int kSymbolAttrNameNotQuoted = 451;
+constexpr int kSymbolAttrValueNotQuoted = 452;
+constexpr int kSymbolAttrPointMalformed = 453;
+constexpr int kSymbolAttrJustifyUnknown = 454;
+constexpr int kSymbolAttrStyleMissing = 455;
+constexpr int kSymbolAttrStyleMalformed = 456;
+constexpr int kSymbolAttrStyleUnknown = 457;
+constexpr int kSymbolTextRotationRunsToEnd = 460;
+constexpr int kSymbolTextPointMalformed = 461;
+constexpr int kSymbolTextNotQuoted = 462;
+constexpr int kSymbolTextJustifyUnknown = 464;
+constexpr int kSymbolTextStyleMissing = 465;
+constexpr int kSymbolTextStyleMalformed = 466;
+constexpr int kSymbolTextStyleUnknown = 467;
+constexpr int kSymbolTriplePointArcFirstPointMissing = 471;
+constexpr int kSymbolTriplePointArcFirstPointMalformed = 472;
+// The triplePointArc's second and third points and width, and a line or triplePointArc width
+// without its ")", share the pattern reader's codes (CellReader.h).
 
 ReadStatus ReadSymbol(std::string_view record, ReadContext& context);
 

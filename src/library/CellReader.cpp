@@ -1,0 +1,258 @@
+#include "library/CellReader.h"
+
+#include "core/Printf.h"
+#include "library/AppendGuard.h"
+#include "library/FieldReader.h"
+#include "library/GraphicItems.h"
+
+namespace lorventa {
+namespace {
+
+constexpr GraphicRules kCellRules{
+    .polyKeyword = "pcbPoly",
+    .attrVisibleByDefault = false,
+    .codes = {
+              .widthRunsToEnd = kItemWidthRunsToEnd,
+              .lineFirstPointMissing = kCellLineFirstPointMissing,
+              .lineFirstPointMalformed = kCellLineFirstPointMalformed,
+              .lineSecondPointMissing = kCellLineSecondPointMissing,
+              .lineSecondPointMalformed = kCellLineSecondPointMalformed,
+              .lineWidthMissing = kCellLineWidthMissing,
+              .arcValueRunsToEnd = kCellArcValueRunsToEnd,
+              .arcCenterMissing = kCellArcCenterMissing,
+              .arcCenterMalformed = kCellArcCenterMalformed,
+              .arcRadiusMissing = kCellArcRadiusMissing,
+              .arcStartAngleMissing = kCellArcStartAngleMissing,
+              .arcSweepAngleMissing = kCellArcSweepAngleMissing,
+              .arcWidthMissing = kCellArcWidthMissing,
+              .threePointMissing = {kCellTriplePointArcFirstPointMissing,
+                              kTriplePointArcSecondPointMissing, kTriplePointArcThirdPointMissing},
+              .threePointMalformed = {kCellTriplePointArcFirstPointMalformed,
+                                kTriplePointArcSecondPointMalformed,
+                                kTriplePointArcThirdPointMalformed},
+              .threePointWidthMissing = kTriplePointArcWidthMissing,
+              .polyPointMissing = kCellPolyPointMissing,
+              .polyPointMalformed = kCellPolyPointMalformed,
+              .polyTooManyPoints = kCellPolyTooManyPoints,
+              .attr = {.rotationRunsToEnd = kCellAttrRotationRunsToEnd,
+                 .pointMalformed = kCellAttrPointMalformed,
+                 .firstStringNotQuoted = kCellAttrNameNotQuoted,
+                 .secondStringNotQuoted = kCellAttrValueNotQuoted,
+                 .justifyUnknown = kCellAttrJustifyUnknown,
+                 .styleMissing = kCellAttrStyleMissing,
+                 .styleMalformed = kCellAttrStyleMalformed,
+                 .styleUnknown = kCellAttrStyleUnknown},
+              .text = {.rotationRunsToEnd = kCellTextRotationRunsToEnd,
+                 .pointMalformed = kCellTextPointMalformed,
+                 .firstStringNotQuoted = kCellTextNotQuoted,
+                 .justifyUnknown = kCellTextJustifyUnknown,
+                 .styleMissing = kCellTextStyleMissing,
+                 .styleMalformed = kCellTextStyleMalformed,
+                 .styleUnknown = kCellTextStyleUnknown},
+              }
+};
+
+ReadStatus ReadPad(std::string_view item, const ReadContext& context, int key) {
+  const FieldReader fields(item, context.units);
+  PadInstance pad;
+  pad.key = key;
+  const auto padNum = fields.Integer("(padNum", kCellPadNumMissing, kCellPadValueRunsToEnd);
+  if (!padNum) {
+    return padNum.error();
+  }
+  pad.padNum = *padNum;
+  static constexpr std::string_view kStyleRef = "(padStyleRef";
+  const std::size_t styleAt = fields.Find(kStyleRef);
+  if (styleAt == kNotFound) {
+    return fields.Fail(kCellPadStyleRefMissing);
+  }
+  const auto styleName = fields.QuotedFrom(styleAt + kStyleRef.size(), kCellPadValueRunsToEnd,
+                                           kCellPadStyleRefUnclosed);
+  if (!styleName) {
+    return styleName.error();
+  }
+  pad.padStyle = context.library.padStyleNames.Find(styleName->value);
+  if (pad.padStyle == kNoIndex) {
+    return fields.FailAt(kCellPadStyleUnknown, styleAt);
+  }
+  const auto point = fields.Point("(pt", 0, kCellPadPointMissing, kCellPadPointMalformed);
+  if (!point) {
+    return point.error();
+  }
+  pad.x = point->point.x;
+  pad.y = point->point.y;
+  const auto rotation = fields.Number("(rotation", kOptionalField, kCellPadValueRunsToEnd);
+  if (!rotation) {
+    return rotation.error();
+  }
+  pad.rotation = ToFloat(*rotation);
+  pad.flipped = fields.Contains("(isFlipped True)");
+  static constexpr std::string_view kPinDes = "(defaultPinDes";
+  if (const std::size_t pinDesAt = fields.Find(kPinDes); pinDesAt != kNotFound) {
+    const auto pinDes = fields.QuotedFrom(pinDesAt + kPinDes.size(), kCellPadPinDesNotQuoted,
+                                          kCellPadPinDesNotQuoted);
+    if (!pinDes) {
+      return pinDes.error();
+    }
+    pad.pinDes = pinDes->value;
+  } else {
+    pad.pinDes = Sprintf("%i", pad.padNum);
+  }
+  context.library.cellPads.push_back(std::move(pad));
+  return ReadStatus::Accepted();
+}
+
+// Pick and glue points are assembly marks that P-CAD writes among the pads; they draw nothing.
+bool IsAssemblyPoint(std::string_view item) {
+  return IsListOf(item, "pickpoint") || IsListOf(item, "pickPoint") || IsListOf(item, "gluepoint")
+         || IsListOf(item, "gluePoint");
+}
+
+// Each item of a layer block: the lists inside it after its keyword, in order.
+template <class ReadItem>
+ReadStatus ForEachItem(std::string_view block, ReadItem&& readItem) {
+  ListCursor items(block, 1);
+  while (const auto item = items.Next()) {
+    if (const ReadStatus status = readItem(*item); !status.Ok()) {
+      return status;
+    }
+  }
+  if (items.RunsPast()) {
+    return ReadStatus::Failed(kCellItemRunsPastBlock, items.Stop());
+  }
+  return ReadStatus::Accepted();
+}
+
+ReadStatus ReadPadLayer(std::string_view block,
+                        const ReadContext& context,
+                        LayerSlot& slot,
+                        int key) {
+  slot.key = key;
+  return ForEachItem(block, [&](std::string_view item) {
+    if (IsListOf(item, "pad")) {
+      slot.present = true;
+      return ReadPad(item, context, key);
+    }
+    if (IsAssemblyPoint(item)) {
+      return ReadStatus::Accepted();
+    }
+    return ReadStatus::Failed(kCellMultiLayerItemNotPad, item.data());
+  });
+}
+
+ReadStatus ReadContentLayer(std::string_view block,
+                            const ReadContext& context,
+                            CellGraphic& graphic,
+                            int cellIndex,
+                            int graphicIndex) {
+  const FieldReader fields(block, context.units);
+  const auto layer = fields.Integer("(layerNumRef", kCellLayerOutOfRange, kCellLayerOutOfRange);
+  if (!layer) {
+    return layer.error();
+  }
+  if (*layer < 1 || *layer >= kLayerSlots) {
+    return fields.FailAt(kCellLayerOutOfRange, fields.Find("(layerNumRef"));
+  }
+  LayerSlot& slot = graphic.layers[static_cast<std::size_t>(*layer)];
+  slot.key = LayerKey::For(cellIndex, graphicIndex, *layer);
+  slot.present = true;
+  Library& library = context.library;
+  GraphicTarget target{slot.key,          library.cellLines, library.cellArcs, library.cellCircles,
+                       library.cellPolys, library.cellAttrs, library.cellTexts};
+  return ForEachItem(block, [&](std::string_view item) {
+    if (IsListOf(item, "layerNumRef")) {
+      return ReadStatus::Accepted();
+    }
+    const std::optional<GraphicKind> kind = ClassifyGraphic(item, kCellRules);
+    if (!kind) {
+      return ReadStatus::Failed(kCellItemKindUnknown, item.data());
+    }
+    return ReadGraphic(*kind, item, kCellRules, context, target);
+  });
+}
+
+ReadStatus ReadCellGraphic(std::string_view text,
+                           const ReadContext& context,
+                           CellGraphic& graphic,
+                           int cellIndex,
+                           int graphicIndex) {
+  const FieldReader fields(text, context.units);
+  static constexpr std::string_view kNameDef = "(patternGraphicsNameDef";
+  const std::size_t nameAt = fields.Find(kNameDef);
+  if (nameAt == kNotFound) {
+    return fields.Fail(kCellGraphicNameMissing);
+  }
+  const auto name =
+      fields.QuotedFrom(nameAt + kNameDef.size(), kCellNameNotQuoted, kCellGraphicNameUnclosed);
+  if (!name) {
+    return name.error();
+  }
+  graphic.name = name->value;
+  bool hasBlock = false;
+  ListCursor blocks(text, 1);
+  while (const auto block = blocks.Next()) {
+    ReadStatus status;
+    if (IsListOf(*block, "multiLayer")) {
+      hasBlock = true;
+      status = ReadPadLayer(*block, context, graphic.layers[kPadLayer],
+                            LayerKey::For(cellIndex, graphicIndex, kPadLayer));
+    } else if (IsListOf(*block, "layerContents")) {
+      hasBlock = true;
+      status = ReadContentLayer(*block, context, graphic, cellIndex, graphicIndex);
+    }
+    if (!status.Ok()) {
+      return status;
+    }
+  }
+  if (blocks.RunsPast()) {
+    return ReadStatus::Failed(kCellLayerBlockMissing, blocks.Stop());
+  }
+  if (!hasBlock) {
+    return fields.Fail(kCellLayerBlockMissing);
+  }
+  return ReadStatus::Accepted();
+}
+
+}  // namespace
+
+ReadStatus ReadCell(std::string_view record, ReadContext& context) {
+  Library& library = context.library;
+  const FieldReader fields(record, context.units);
+  const auto name = fields.QuotedFrom(0, kCellNameNotQuoted, kCellNameUnclosed);
+  if (!name) {
+    return name.error();
+  }
+  const int cellIndex = static_cast<int>(library.cells.size());
+  Cell cell;
+  cell.name = name->value;
+  AppendGuard guard(library.cellPads, library.cellLines, library.cellArcs, library.cellCircles,
+                    library.cellPolys, library.cellAttrs, library.cellTexts);
+  static constexpr std::string_view kGraphicsDef = "(patternGraphicsDef";
+  std::size_t graphicAt = fields.Find(kGraphicsDef, name->End());
+  if (graphicAt == kNotFound) {
+    return fields.Fail(kCellGraphicsMissing);
+  }
+  for (; graphicAt != kNotFound; graphicAt = fields.Find(kGraphicsDef, graphicAt)) {
+    const auto graphicText = BalancedList(record, graphicAt);
+    if (!graphicText) {
+      return fields.FailAt(kCellGraphicRunsPastRecord, graphicAt);
+    }
+    if (cell.graphics.size() == kMaxGraphics) {
+      return fields.FailAt(kCellTooManyGraphics, graphicAt);
+    }
+    const int graphicIndex = static_cast<int>(cell.graphics.size());
+    CellGraphic& graphic = cell.graphics.emplace_back();
+    const ReadStatus status =
+        ReadCellGraphic(*graphicText, context, graphic, cellIndex, graphicIndex);
+    if (!status.Ok()) {
+      return status;
+    }
+    graphicAt += graphicText->size();
+  }
+  guard.Commit();
+  library.cells.push_back(std::move(cell));
+  library.cellNames.Add(library.cells.back().name, cellIndex);
+  return ReadStatus::Accepted();
+}
+
+}  // namespace lorventa

@@ -1,0 +1,140 @@
+#pragma once
+// Keyword fields inside one record, item or zone of a record, for the record readers. Keywords are
+// found outside quoted strings (a name such as "holeDiam" never passes for a keyword), a value
+// runs from one character past its keyword up to the next ")" (a keyword given with its blank, such
+// as "fontFace ", is followed by its value at once), and every failure comes back as the caller's
+// code with the place in the text where reading stopped.
+
+#include "library/Geometry.h"
+#include "library/ReaderCodes.h"
+#include "library/Scanner.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <expected>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+
+namespace lorventa {
+
+template <class T>
+using FieldResult = std::expected<T, ReadStatus>;
+
+// The value of a successful result passed through f (the library has no std::expected::transform
+// yet).
+template <class T, class F>
+auto MapField(const FieldResult<T>& result, F&& f)
+    -> FieldResult<std::invoke_result_t<F, const T&>> {
+  if (!result) {
+    return std::unexpected(result.error());
+  }
+  return f(*result);
+}
+
+// Passed as the "missing" code of a field that may be absent.
+constexpr int kOptionalField = 0;
+
+constexpr std::size_t kNotFound = std::string_view::npos;
+
+// Index of the first occurrence of keyword at or after from that lies outside quoted strings;
+// from must itself lie outside a quoted string. kNotFound when there is none.
+std::size_t FindOutsideQuotes(std::string_view text,
+                              std::string_view keyword,
+                              std::size_t from = 0);
+
+// The lists inside a text one after the other, from an index on; quoted strings between them are
+// skipped. Next ends when no list is left, or at a list that is not closed inside the text
+// (RunsPast, with Position at its "(").
+class ListCursor {
+ public:
+  ListCursor(std::string_view text, std::size_t from) : mText(text), mPosition(from) {}
+
+  std::optional<std::string_view> Next();
+  bool RunsPast() const { return mRunsPast; }
+  std::size_t Position() const { return mPosition; }
+  const char* Stop() const { return mText.data() + std::min(mPosition, mText.size()); }
+
+ private:
+  std::string_view mText;
+  std::size_t mPosition;
+  bool mRunsPast = false;
+};
+
+// The list text starts with "(" and the keyword as a whole word: "(pad " is a pad, "(padNum" is
+// not.
+bool IsListOf(std::string_view list, std::string_view keyword);
+
+// Truncation toward zero, clamped to the range of int (a file may hold any number).
+int TruncateToInt(double value);
+// Narrowing to float, clamped to its finite range.
+float ToFloat(double value);
+
+struct PointField {
+  Point point;
+  std::size_t end = 0;  // index in the searched text just past the point's ")"
+};
+
+class FieldReader {
+ public:
+  FieldReader(std::string_view text, FileUnits units) : mText(text), mUnits(units) {}
+
+  std::string_view Text() const { return mText; }
+  FileUnits Units() const { return mUnits; }
+  // A reader for the part [begin, end) of this text.
+  FieldReader Zone(std::size_t begin, std::size_t end) const;
+
+  std::size_t Find(std::string_view keyword, std::size_t from = 0) const {
+    return FindOutsideQuotes(mText, keyword, from);
+  }
+  bool Contains(std::string_view keyword) const { return Find(keyword) != kNotFound; }
+  // The first occurrence of word at or after from that a blank, tab or line break follows.
+  std::size_t FindBeforeBlank(std::string_view word, std::size_t from = 0) const;
+  // The keyword occurs and, one character after it, word begins: "(isVisible" + "True".
+  bool IsFollowedBy(std::string_view keyword, std::string_view word) const;
+
+  // A failure stopping at index at of this text (clamped to its end).
+  ReadStatus FailAt(int code, std::size_t at) const;
+  ReadStatus Fail(int code) const { return FailAt(code, 0); }
+
+  // The value text of the keyword; an empty optional when the keyword is absent and missingCode
+  // is kOptionalField.
+  FieldResult<std::optional<std::string_view>> Value(std::string_view keyword,
+                                                     int missingCode,
+                                                     int runsToEndCode) const;
+  // A length in millimetres, or absent when the keyword is optional and missing.
+  FieldResult<double> Length(std::string_view keyword,
+                             int missingCode,
+                             int runsToEndCode,
+                             double absent = 0) const;
+  // A plain number (angles), or absent when the keyword is optional and missing.
+  FieldResult<double> Number(std::string_view keyword,
+                             int missingCode,
+                             int runsToEndCode,
+                             double absent = 0) const;
+  // A number truncated toward zero.
+  FieldResult<int> Integer(std::string_view keyword, int missingCode, int runsToEndCode) const;
+
+  // The point given right after the keyword at index keywordAt; the point's own text ends at the
+  // next ")".
+  FieldResult<PointField> PointAt(std::size_t keywordAt,
+                                  std::size_t keywordLength,
+                                  int malformedCode) const;
+  // The point of the first keyword at or after from.
+  FieldResult<PointField> Point(std::string_view keyword,
+                                std::size_t from,
+                                int missingCode,
+                                int malformedCode) const;
+  FieldResult<std::optional<PointField>> OptionalPoint(std::string_view keyword,
+                                                       std::size_t from,
+                                                       int malformedCode) const;
+
+  // The first quoted string at or after from; begin is an index into this text.
+  FieldResult<Quoted> QuotedFrom(std::size_t from, int noOpeningCode, int noClosingCode) const;
+
+ private:
+  std::string_view mText;
+  FileUnits mUnits;
+};
+
+}  // namespace lorventa

@@ -1,0 +1,272 @@
+#include "library/SymbolReader.h"
+
+#include "core/Printf.h"
+#include "library/AppendGuard.h"
+#include "library/CellReader.h"
+#include "library/FieldReader.h"
+#include "library/GraphicItems.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace lorventa {
+namespace {
+
+constexpr GraphicRules kSymbolRules{
+    .polyKeyword = "poly",
+    .attrVisibleByDefault = true,
+    .codes = {
+              .widthRunsToEnd = kItemWidthRunsToEnd,
+              .lineFirstPointMissing = kSymbolLineFirstPointBad,
+              .lineFirstPointMalformed = kSymbolLineFirstPointBad,
+              .lineSecondPointMissing = kSymbolLineSecondPointBad,
+              .lineSecondPointMalformed = kSymbolLineSecondPointBad,
+              .lineWidthMissing = kOptionalField,
+              .arcValueRunsToEnd = kSymbolArcValueRunsToEnd,
+              .arcCenterMissing = kSymbolArcCenterBad,
+              .arcCenterMalformed = kSymbolArcCenterBad,
+              .arcRadiusMissing = kSymbolArcRadiusMissing,
+              .arcStartAngleMissing = kSymbolArcStartAngleMissing,
+              .arcSweepAngleMissing = kSymbolArcSweepAngleMissing,
+              .arcWidthMissing = kOptionalField,
+              .threePointMissing = {kSymbolTriplePointArcFirstPointMissing,
+                              kTriplePointArcSecondPointMissing, kTriplePointArcThirdPointMissing},
+              .threePointMalformed = {kSymbolTriplePointArcFirstPointMalformed,
+                                kTriplePointArcSecondPointMalformed,
+                                kTriplePointArcThirdPointMalformed},
+              .threePointWidthMissing = kTriplePointArcWidthMissing,
+              .polyPointMissing = kSymbolPolyPointMissing,
+              .polyPointMalformed = kSymbolPolyPointMalformed,
+              .polyTooManyPoints = kSymbolPolyTooManyPoints,
+              .attr = {.rotationRunsToEnd = kSymbolAttrRotationRunsToEnd,
+                 .pointMalformed = kSymbolAttrPointMalformed,
+                 .firstStringNotQuoted = kSymbolAttrNameNotQuoted,
+                 .secondStringNotQuoted = kSymbolAttrValueNotQuoted,
+                 .justifyUnknown = kSymbolAttrJustifyUnknown,
+                 .styleMissing = kSymbolAttrStyleMissing,
+                 .styleMalformed = kSymbolAttrStyleMalformed,
+                 .styleUnknown = kSymbolAttrStyleUnknown},
+              .text = {.rotationRunsToEnd = kSymbolTextRotationRunsToEnd,
+                 .pointMalformed = kSymbolTextPointMalformed,
+                 .firstStringNotQuoted = kSymbolTextNotQuoted,
+                 .justifyUnknown = kSymbolTextJustifyUnknown,
+                 .styleMissing = kSymbolTextStyleMissing,
+                 .styleMalformed = kSymbolTextStyleMalformed,
+                 .styleUnknown = kSymbolTextStyleUnknown},
+              }
+};
+
+struct PinLabelCodes {
+  int pointBad;
+  int textNotQuoted;
+  int styleRefBad;
+  int styleUnknown;
+};
+
+struct PinLabel {
+  Point anchor;
+  std::string_view text;
+  int textStyle = kNoIndex;
+  float rotation = 0;
+  bool flipped = false;
+  Justification justify = Justification::LowerLeft;
+};
+
+// A pin label's justification is one of these exact lists, in code order.
+constexpr std::array<std::string_view, 9> kPinJustifyLists{
+    "(justify LowerLeft)", "(justify LowerCenter)", "(justify LowerRight)",
+    "(justify Left)",      "(justify Center)",      "(justify Right)",
+    "(justify UpperLeft)", "(justify UpperCenter)", "(justify UpperRight)"};
+
+// The designator or name label of a pin, from its zone of the pin text.
+FieldResult<PinLabel> ReadPinLabel(const FieldReader& zone,
+                                   const Library& library,
+                                   const PinLabelCodes& codes) {
+  PinLabel label;
+  const auto anchor = zone.Point("(pt ", 0, codes.pointBad, codes.pointBad);
+  if (!anchor) {
+    return std::unexpected(anchor.error());
+  }
+  label.anchor = anchor->point;
+  const auto text = zone.QuotedFrom(anchor->end, codes.textNotQuoted, codes.textNotQuoted);
+  if (!text) {
+    return std::unexpected(text.error());
+  }
+  label.text = text->value;
+  const auto style =
+      ReadTextStyleRef(zone, library, codes.styleRefBad, codes.styleRefBad, codes.styleUnknown);
+  if (!style) {
+    return std::unexpected(style.error());
+  }
+  label.textStyle = *style;
+  const auto rotation = zone.Number("(rotation", kOptionalField, kPinValueRunsToEnd);
+  if (!rotation) {
+    return std::unexpected(rotation.error());
+  }
+  label.rotation = ToFloat(*rotation);
+  label.flipped = zone.Contains("(isFlipped True)");
+  const auto justify = std::find_if(kPinJustifyLists.begin(), kPinJustifyLists.end(),
+                                    [&](std::string_view list) { return zone.Contains(list); });
+  if (justify != kPinJustifyLists.end()) {
+    label.justify = static_cast<Justification>(justify - kPinJustifyLists.begin() + 1);
+  }
+  return label;
+}
+
+// Three zones of the pin text hold its own fields, its designator label and its name label: the
+// text before "(pinDes", from "(pinDes" to "(pinName", and from "(pinName" on.
+ReadStatus ReadPin(std::string_view text, const ReadContext& context, int symbolIndex, Box& box) {
+  const FieldReader pin(text, context.units);
+  SymbolPin result;
+  result.key = symbolIndex;
+  const auto pinNum = pin.Integer("(pinNum", kPinNumMissing, kPinValueRunsToEnd);
+  if (!pinNum) {
+    return pinNum.error();
+  }
+  result.pinNum = *pinNum;
+  const std::size_t desAt = pin.Find("(pinDes");
+  if (desAt == kNotFound) {
+    return pin.Fail(kPinDesMissing);
+  }
+  const std::size_t nameAt = pin.Find("(pinName");
+  if (nameAt == kNotFound) {
+    return pin.Fail(kPinNameMissing);
+  }
+  const FieldReader own = pin.Zone(0, std::min(desAt, nameAt));
+  const FieldReader desZone = pin.Zone(desAt, desAt < nameAt ? nameAt : text.size());
+  const FieldReader nameZone = pin.Zone(nameAt, nameAt < desAt ? desAt : text.size());
+
+  const auto point = own.Point("(pt ", 0, kPinPointBad, kPinPointBad);
+  if (!point) {
+    return point.error();
+  }
+  const auto length =
+      own.Length("(pinLength", kOptionalField, kPinValueRunsToEnd, result.pinLength);
+  if (!length) {
+    return length.error();
+  }
+  result.pinLength = *length;
+  const auto rotation = own.Number("(rotation", kOptionalField, kPinValueRunsToEnd);
+  if (!rotation) {
+    return rotation.error();
+  }
+  result.rotation = ToFloat(*rotation);
+  result.flipped = own.Contains("(isFlipped True)");
+  result.dispPinDes = !own.Contains("(dispPinDes False)");
+  result.dispPinName = own.Contains("(dispPinName True)");
+  const double radians = static_cast<double>(result.rotation) / kDegreesPerRadian;
+  result.x = point->point.x + result.pinLength * std::cos(radians);
+  result.y = point->point.y + result.pinLength * std::sin(radians);
+  box.Include(result.x, result.y);
+
+  const auto des = ReadPinLabel(
+      desZone, context.library,
+      {kPinDesPointBad, kPinDesTextNotQuoted, kPinDesStyleRefBad, kPinDesStyleUnknown});
+  if (!des) {
+    return des.error();
+  }
+  result.desX = des->anchor.x;
+  result.desY = des->anchor.y;
+  result.desText = des->text.empty() ? Sprintf("%i", result.pinNum) : std::string(des->text);
+  result.desTextStyle = des->textStyle;
+  result.desJustify = des->justify;
+  result.desRotation = des->rotation;
+  result.desFlipped = des->flipped;
+
+  const auto name = ReadPinLabel(
+      nameZone, context.library,
+      {kPinNamePointBad, kPinNameTextNotQuoted, kPinNameStyleRefBad, kPinNameStyleUnknown});
+  if (!name) {
+    return name.error();
+  }
+  result.nameX = name->anchor.x;
+  result.nameY = name->anchor.y;
+  result.nameAsRead = name->text;
+  result.nameTextStyle = name->textStyle;
+  result.nameJustify = name->justify;
+  result.nameRotation = name->rotation;
+  result.nameFlipped = name->flipped;
+  if (result.nameAsRead.empty()) {
+    result.pinName = Sprintf("none_%i", result.pinNum);
+    result.dispPinName = false;
+  } else {
+    result.pinName = result.nameAsRead;
+  }
+  context.library.symbolPins.push_back(std::move(result));
+  return ReadStatus::Accepted();
+}
+
+}  // namespace
+
+ReadStatus ReadSymbol(std::string_view record, ReadContext& context) {
+  Library& library = context.library;
+  const FieldReader fields(record, context.units);
+  const auto name = fields.QuotedFrom(0, kSymbolNameNotQuoted, kSymbolNameUnclosed);
+  if (!name) {
+    return name.error();
+  }
+  Symbol symbol;
+  symbol.index = static_cast<int>(library.symbols.size());
+  symbol.family = kNoIndex;
+  symbol.name = name->value;
+  symbol.content = SymbolContent::NoPins;
+  Box box;
+  AppendGuard guard(library.symbolPins, library.symbolLines, library.symbolArcs,
+                    library.symbolCircles, library.symbolPolys, library.symbolAttrs,
+                    library.symbolTexts);
+
+  static constexpr std::string_view kPin = "(pin ";
+  std::size_t position = name->End();
+  for (std::size_t pinAt = fields.Find(kPin, position); pinAt != kNotFound;
+       pinAt = fields.Find(kPin, position)) {
+    symbol.content = SymbolContent::PinsThenGraphics;
+    const auto pin = BalancedList(record, pinAt);
+    if (!pin) {
+      return fields.FailAt(kPinRunsPastRecord, pinAt);
+    }
+    if (const ReadStatus status = ReadPin(*pin, context, symbol.index, box); !status.Ok()) {
+      return status;
+    }
+    ++symbol.pinCount;
+    position = pinAt + pin->size();
+  }
+
+  // The graphics follow the pins. A foreign list before them only changes the content class; one
+  // after them ends the symbol.
+  GraphicTarget target{
+      symbol.index,        library.symbolLines, library.symbolArcs,  library.symbolCircles,
+      library.symbolPolys, library.symbolAttrs, library.symbolTexts, &box};
+  bool drawn = false;
+  ListCursor items(record, position);
+  while (const auto item = items.Next()) {
+    const std::optional<GraphicKind> kind = ClassifyGraphic(*item, kSymbolRules);
+    if (kind) {
+      if (const ReadStatus status = ReadGraphic(*kind, *item, kSymbolRules, context, target);
+          !status.Ok()) {
+        return status;
+      }
+      drawn = true;
+    } else if (drawn) {
+      break;
+    } else {
+      symbol.content = symbol.content == SymbolContent::PinsThenGraphics
+                           ? SymbolContent::PinsForeignGraphics
+                           : SymbolContent::Other;
+    }
+  }
+  if (items.RunsPast()) {
+    return ReadStatus::Failed(kSymbolItemRunsPastRecord, items.Stop());
+  }
+
+  symbol.minX = box.minX;
+  symbol.minY = box.minY;
+  symbol.maxX = box.maxX;
+  symbol.maxY = box.maxY;
+  guard.Commit();
+  library.symbols.push_back(std::move(symbol));
+  library.symbolNames.Add(library.symbols.back().name, library.symbols.back().index);
+  return ReadStatus::Accepted();
+}
+
+}  // namespace lorventa
