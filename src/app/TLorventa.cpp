@@ -498,7 +498,10 @@ void TLorventa::RecordRead(const Library& library, bool padStylesSorted) {
   GrowPanes(library);
   for (Pane& pane : mPanes) {
     const int rows = pane.list->count();
-    pane.label->setText(QString::asprintf(pane.titleFormat, rows, rows));
+    if (rows != pane.titleRows) {
+      pane.titleRows = rows;
+      pane.label->setText(QString::asprintf(pane.titleFormat, rows, rows));
+    }
   }
   Repaint();
 }
@@ -547,6 +550,7 @@ void TLorventa::ResetForOpen(const QString& libraryName) {
     SetLinking(id, false);
     pane.label->setEnabled(false);
     pane.label->setText(QString::asprintf(pane.titleFormat, 0, 0));
+    pane.titleRows = 0;
   }
   mFilling = false;
   mGroupBox->setTitle(QStringLiteral("Библиотека: %1").arg(libraryName));

@@ -113,6 +113,7 @@ class TLorventa : public QMainWindow, public Host {
     // Cleared before the program changes the "all" box, so the change it raises is ignored.
     bool allMark = true;
     bool linking = false;  // only the Parts and Cells titles ever carry it
+    int titleRows = 0;     // the row count the title shows while a library is read
   };
 
   void BuildMenus();
