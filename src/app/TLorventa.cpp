@@ -569,7 +569,6 @@ void TLorventa::OpenLibraryFile(const QString& path) {
     EndProgram(1);
     return;
   }
-  mDocument.library.hkpUnitIndex = HkpUnitIndexFrom(mDocument.settings);
   // The rows came in while reading; make sure nothing read after the last report is missing.
   GrowPanes(mDocument.library);
   if (!result->complete) {
