@@ -1,12 +1,12 @@
 // Writes a synthetic library of about the given size, for trying the programs on large input:
 //   lorventa-genlib SIZE_MB FILE [--patterns-only]
+#include "LibraryGenerator.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
-
-#include "LibraryGenerator.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

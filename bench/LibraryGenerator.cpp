@@ -1,10 +1,10 @@
 #include "LibraryGenerator.h"
 
+#include "core/Printf.h"
+
 #include <random>
 #include <string_view>
 #include <vector>
-
-#include "core/Printf.h"
 
 namespace lorventa::bench {
 namespace {
@@ -57,16 +57,19 @@ std::string WritePadStyle(Writer& w, std::mt19937& random, int index) {
   }
   w.Line("    (StartRange 1)");
   w.Line("    (EndRange 2)");
-  w.Line("    (padShape (layerNumRef 1) (padShapeType %s) (shapeWidth %i) (shapeHeight %i) )", shape,
-         size, size + (index % 2) * 10);
-  w.Line("    (padShape (layerNumRef 2) (padShapeType %s) (shapeWidth %i) (shapeHeight %i) )", shape,
-         size, size);
+  w.Line("    (padShape (layerNumRef 1) (padShapeType %s) (shapeWidth %i) (shapeHeight %i) )",
+         shape, size, size + (index % 2) * 10);
+  w.Line("    (padShape (layerNumRef 2) (padShapeType %s) (shapeWidth %i) (shapeHeight %i) )",
+         shape, size, size);
   w.Line("    (padShape (layerType Signal) (padShapeType %s) (shapeWidth %i) (shapeHeight %i) )",
          shape, hole == 0 ? 0 : size, hole == 0 ? 0 : size);
-  w.Line("    (padShape (layerType Plane) (padShapeType Thrm4_45) (outsideDiam %i) (insideDiam %i) "
-         "(spokeWidth 15) )",
-         size + 20, size);
-  w.Line("    (padShape (layerType NonSignal) (padShapeType Ellipse) (shapeWidth 0.0) (shapeHeight 0.0) )");
+  w.Line(
+      "    (padShape (layerType Plane) (padShapeType Thrm4_45) (outsideDiam %i) (insideDiam %i) "
+      "(spokeWidth 15) )",
+      size + 20, size);
+  w.Line(
+      "    (padShape (layerType NonSignal) (padShapeType Ellipse) (shapeWidth 0.0) (shapeHeight "
+      "0.0) )");
   w.Line("  )");
   return name;
 }
@@ -80,7 +83,8 @@ std::vector<std::string> WriteStyles(Writer& w, std::mt19937& random, int padSty
   w.Line("    (holeDiam 28)");
   w.Line("    (viaShape (layerNumRef 1) (viaShapeType Ellipse) (shapeWidth 50) (shapeHeight 50) )");
   w.Line("    (viaShape (layerNumRef 2) (viaShapeType Ellipse) (shapeWidth 50) (shapeHeight 50) )");
-  w.Line("    (viaShape (layerType Signal) (viaShapeType Ellipse) (shapeWidth 50) (shapeHeight 50) )");
+  w.Line(
+      "    (viaShape (layerType Signal) (viaShapeType Ellipse) (shapeWidth 50) (shapeHeight 50) )");
   w.Line("  )");
   for (const char* name : {"(Default)", "(PinStyle)", "H80"}) {
     w.Line("  (textStyleDef \"%s\"", name);
@@ -104,7 +108,10 @@ std::vector<std::string> WriteStyles(Writer& w, std::mt19937& random, int padSty
   return names;
 }
 
-void WritePattern(Writer& w, std::mt19937& random, const Shape& shape, const std::string& padStyle) {
+void WritePattern(Writer& w,
+                  std::mt19937& random,
+                  const Shape& shape,
+                  const std::string& padStyle) {
   w.Line("  (patternDefExtended \"%s\"", shape.name);
   w.Line("    (originalName \"%s\")", shape.name);
   w.Line("    (patternGraphicsNameRef \"Primary\")");
@@ -112,15 +119,18 @@ void WritePattern(Writer& w, std::mt19937& random, const Shape& shape, const std
   const int rows = (shape.pins + 1) / 2;
   for (int g = 0; g < graphics; ++g) {
     w.Line("    (patternGraphicsDef");
-    w.Line("      (patternGraphicsNameDef \"%s\")", g == 0 ? "Primary" : g == 1 ? "Dense" : "Loose");
+    w.Line("      (patternGraphicsNameDef \"%s\")", g == 0   ? "Primary"
+                                                    : g == 1 ? "Dense"
+                                                             : "Loose");
     w.Line("      (multiLayer");
     for (int pin = 1; pin <= shape.pins; ++pin) {
       const int column = pin <= rows ? 0 : 1;
       const int row = column == 0 ? pin - 1 : shape.pins - pin;
       if (pin % 5 == 0) {
-        w.Line("        (pad (padNum %i) (padStyleRef \"%s\") (pt %i %i) (rotation 90.0) "
-               "(defaultPinDes \"%i\") )",
-               pin, padStyle, column * 300 + g * 10, -row * 100, pin);
+        w.Line(
+            "        (pad (padNum %i) (padStyleRef \"%s\") (pt %i %i) (rotation 90.0) "
+            "(defaultPinDes \"%i\") )",
+            pin, padStyle, column * 300 + g * 10, -row * 100, pin);
       } else {
         w.Line("        (pad (padNum %i) (padStyleRef \"%s\") (pt %i %i) )", pin, padStyle,
                column * 300 + g * 10, -row * 100);
@@ -134,16 +144,22 @@ void WritePattern(Writer& w, std::mt19937& random, const Shape& shape, const std
     w.Line("        (line (pt 250 %i) (pt 250 %i) (width 10) )", top, bottom);
     w.Line("        (line (pt 250 %i) (pt 50 %i) (width 10) )", bottom, bottom);
     w.Line("        (line (pt 50 %i) (pt 50 %i) (width 10) )", bottom, top);
-    w.Line("        (arc (pt 150 %i) (radius 25) (startAngle 180.0) (sweepAngle 180.0) (width 10) )", top);
+    w.Line(
+        "        (arc (pt 150 %i) (radius 25) (startAngle 180.0) (sweepAngle 180.0) (width 10) )",
+        top);
     w.Line("        (triplePointArc (pt 0 0) (pt 20 0) (pt 0 20) (width 8) )");
-    w.Line("        (attr \"RefDes\" \"\" (pt 150 %i) (isVisible True) (justify LowerCenter) "
-           "(textStyleRef \"(Default)\") )",
-           top + 20);
-    w.Line("        (attr \"Type\" \"\" (pt 150 %i) (rotation 90.0) (justify Center) "
-           "(textStyleRef \"H80\") )",
-           bottom / 2);
-    w.Line("        (text (pt 0 %i) \"%s\\r\\nrev %i\" (textStyleRef \"(Default)\") (justify UpperLeft) )",
-           bottom - 30, shape.name, g);
+    w.Line(
+        "        (attr \"RefDes\" \"\" (pt 150 %i) (isVisible True) (justify LowerCenter) "
+        "(textStyleRef \"(Default)\") )",
+        top + 20);
+    w.Line(
+        "        (attr \"Type\" \"\" (pt 150 %i) (rotation 90.0) (justify Center) "
+        "(textStyleRef \"H80\") )",
+        bottom / 2);
+    w.Line(
+        "        (text (pt 0 %i) \"%s\\r\\nrev %i\" (textStyleRef \"(Default)\") (justify "
+        "UpperLeft) )",
+        bottom - 30, shape.name, g);
     w.Line("      )");
     w.Line("      (layerContents (layerNumRef 10)");
     w.Line("        (pcbPoly (pt 0 0) (pt 300 0) (pt 300 %i) (pt 0 %i) )", bottom, bottom);
@@ -164,12 +180,14 @@ void WriteSymbol(Writer& w, const std::string& name, int pins) {
     w.Line("    (pin (pinNum %i) (pt %i %i) (rotation %s) (pinLength 300.0)", pin, x, y,
            left ? "180.0" : "0.0");
     w.Line("      (pinDisplay (dispPinName True) )");
-    w.Line("      (pinDes (text (pt %i %i) \"%i\" (textStyleRef \"(PinStyle)\") (justify %s) "
-           "(extent 25 40) ))",
-           left ? -100 : 900, y + 10, pin, left ? "LowerRight" : "LowerLeft");
-    w.Line("      (pinName (text (pt %i %i) \"IO%i\" (textStyleRef \"(PinStyle)\") (justify %s) "
-           "(isFlipped %s) (extent 80 40) ))",
-           left ? 30 : 770, y - 20, pin, left ? "Left" : "Right", pin % 11 == 0 ? "True" : "False");
+    w.Line(
+        "      (pinDes (text (pt %i %i) \"%i\" (textStyleRef \"(PinStyle)\") (justify %s) "
+        "(extent 25 40) ))",
+        left ? -100 : 900, y + 10, pin, left ? "LowerRight" : "LowerLeft");
+    w.Line(
+        "      (pinName (text (pt %i %i) \"IO%i\" (textStyleRef \"(PinStyle)\") (justify %s) "
+        "(isFlipped %s) (extent 80 40) ))",
+        left ? 30 : 770, y - 20, pin, left ? "Left" : "Right", pin % 11 == 0 ? "True" : "False");
     w.Line("      (defaultPinDes \"%i\")", pin);
     w.Line("    )");
   }
@@ -179,17 +197,22 @@ void WriteSymbol(Writer& w, const std::string& name, int pins) {
   w.Line("    (line (pt 800 %i) (pt 0 %i) (width 10) )", bottom, bottom);
   w.Line("    (line (pt 0 %i) (pt 0 100) (width 10) )", bottom);
   w.Line("    (arc (pt 400 100) (radius 50) (startAngle 180.0) (sweepAngle 180.0) )");
-  w.Line("    (attr \"RefDes\" \"\" (pt 0 150) (justify LowerLeft) (isVisible True) "
-         "(textStyleRef \"(Default)\") )");
-  w.Line("    (attr \"Type\" \"\" (pt 0 %i) (justify UpperLeft) (isVisible True) "
-         "(textStyleRef \"(Default)\") )",
-         bottom - 50);
+  w.Line(
+      "    (attr \"RefDes\" \"\" (pt 0 150) (justify LowerLeft) (isVisible True) "
+      "(textStyleRef \"(Default)\") )");
+  w.Line(
+      "    (attr \"Type\" \"\" (pt 0 %i) (justify UpperLeft) (isVisible True) "
+      "(textStyleRef \"(Default)\") )",
+      bottom - 50);
   w.Line("    (text (pt 400 %i) \"%s\" (textStyleRef \"H80\") (rotation 270.0) (justify Center) )",
          bottom / 2, name);
   w.Line("  )");
 }
 
-void WritePart(Writer& w, std::mt19937& random, const Shape& shape, int gates,
+void WritePart(Writer& w,
+               std::mt19937& random,
+               const Shape& shape,
+               int gates,
                const std::vector<std::string>& symbolNames) {
   w.Line("  (compDef \"%s\"", shape.name);
   w.Line("    (originalName \"%s\")", shape.name);
@@ -214,10 +237,11 @@ void WritePart(Writer& w, std::mt19937& random, const Shape& shape, int gates,
         symPin = (pin - 1) % perGate + 1;
       }
     }
-    w.Line("    (compPin \"%i\" (pinName \"IO%i\") (partNum %i) (symPinNum %i) (gateEq %i) (pinEq %i) "
-           "(pinType %s) )",
-           pin, gates > 1 ? symPin : pin, gate, symPin, gate == 0 ? 0 : 1, symPin,
-           kPinTypes[random() % 5]);
+    w.Line(
+        "    (compPin \"%i\" (pinName \"IO%i\") (partNum %i) (symPinNum %i) (gateEq %i) (pinEq %i) "
+        "(pinType %s) )",
+        pin, gates > 1 ? symPin : pin, gate, symPin, gate == 0 ? 0 : 1, symPin,
+        kPinTypes[random() % 5]);
   }
   for (int gate = 1; gate <= gates; ++gate) {
     w.Line("    (attachedSymbol (partNum %i) (altType Normal) (symbolName \"%s\") )", gate,
@@ -249,14 +273,16 @@ std::string GenerateLibrary(const GeneratorOptions& options) {
   // Patterns first, then symbols and components, as P-CAD writes them; the size is reached by
   // the mix of all three.
   std::vector<Shape> shapes;
-  std::size_t patternBytes = options.symbolsAndParts ? options.targetBytes / 2 : options.targetBytes;
+  std::size_t patternBytes =
+      options.symbolsAndParts ? options.targetBytes / 2 : options.targetBytes;
   int serial = 0;
   while (out.size() < patternBytes) {
     const unsigned roll = random() % 100;
-    const int pins = roll < 40 ? 2 + static_cast<int>(random() % 6)
+    const int pins = roll < 40   ? 2 + static_cast<int>(random() % 6)
                      : roll < 90 ? 8 + static_cast<int>(random() % 40)
                                  : 48 + static_cast<int>(random() % 152);
-    Shape shape{Sprintf("PKG%05i_%i", serial++, pins), pins, static_cast<int>(random() % padStyles)};
+    Shape shape{Sprintf("PKG%05i_%i", serial++, pins), pins,
+                static_cast<int>(random() % padStyles)};
     WritePattern(w, random, shape, padStyleNames[static_cast<std::size_t>(shape.padStyle)]);
     shapes.push_back(std::move(shape));
   }

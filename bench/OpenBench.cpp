@@ -1,16 +1,15 @@
 // Open of generated libraries at about 1, 10 and 100 MB, with and without symbols and parts.
 // Throughput is reported as bytes per second; peak_rss_mb is the process's peak resident size
 // (run one size alone with --benchmark_filter to read it for that size).
-#include <benchmark/benchmark.h>
+#include "LibraryGenerator.h"
+#include "workflow/OpenLibrary.h"
 
-#include <sys/resource.h>
+#include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
-
-#include "LibraryGenerator.h"
-#include "workflow/OpenLibrary.h"
+#include <sys/resource.h>
 
 namespace lorventa::bench {
 namespace {
@@ -35,12 +34,14 @@ std::filesystem::path LibraryFile(int megabytes, bool full) {
   if (path.empty()) {
     const auto folder = std::filesystem::temp_directory_path() / "lorventa-bench";
     std::filesystem::create_directories(folder);
-    path = folder / ("generated_" + std::to_string(megabytes) + (full ? "_full" : "_pads") + ".lia");
+    path =
+        folder / ("generated_" + std::to_string(megabytes) + (full ? "_full" : "_pads") + ".lia");
     GeneratorOptions options;
     options.targetBytes = static_cast<std::size_t>(megabytes) << 20;
     options.symbolsAndParts = full;
     const std::string text = GenerateLibrary(options);
-    std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
   }
   return path;
 }
@@ -65,8 +66,12 @@ void OpenGenerated(benchmark::State& state, bool full) {
   state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
-void BM_OpenPadsAndPatterns(benchmark::State& state) { OpenGenerated(state, false); }
-void BM_OpenFullLibrary(benchmark::State& state) { OpenGenerated(state, true); }
+void BM_OpenPadsAndPatterns(benchmark::State& state) {
+  OpenGenerated(state, false);
+}
+void BM_OpenFullLibrary(benchmark::State& state) {
+  OpenGenerated(state, true);
+}
 
 BENCHMARK(BM_OpenPadsAndPatterns)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenFullLibrary)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);

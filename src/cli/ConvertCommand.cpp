@@ -1,14 +1,13 @@
 #include "cli/ConvertCommand.h"
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdlib>
-
 #include "workflow/FilterCheck.h"
 #include "workflow/OpenLibrary.h"
 #include "workflow/PinNameAgreementCommand.h"
 #include "workflow/SettingsLocation.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace lorventa::cli {
 namespace {
@@ -64,7 +63,8 @@ FilterTarget FilterTargetOf(const std::string& name) {
   return FilterTarget::Expedition;
 }
 
-int ConvertOne(const std::filesystem::path& library, const ConvertOptions& options,
+int ConvertOne(const std::filesystem::path& library,
+               const ConvertOptions& options,
                const ConvertStreams& streams) {
   const OverwritePolicy policy = options.overwrite.value_or(
       streams.interactive ? OverwritePolicy::Ask : OverwritePolicy::Never);
@@ -106,7 +106,8 @@ std::string ConvertUsage() {
          "  --to expedition|pads|kicad|images  формат экспорта; без него библиотека только\n"
          "                                     читается, а результат выводится\n"
          "  --out ПАПКА                        папка результатов (по умолчанию папка библиотеки)\n"
-         "  --name ИМЯ                         базовое имя результатов (по умолчанию имя библиотеки)\n"
+         "  --name ИМЯ                         базовое имя результатов (по умолчанию имя "
+         "библиотеки)\n"
          "  --settings ФАЙЛ                    файл настроек (по умолчанию файл программы)\n"
          "  --overwrite ask|all|never          существующие файлы: спросить (Да / Всё / Нет),\n"
          "                                     заменять все или остановиться на первом\n"
@@ -155,7 +156,8 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
     }
     if (argument == "--to") {
       if (!IsTarget(value)) {
-        error = "Неизвестный формат экспорта \"" + value + "\": ожидается expedition, pads, kicad или images.";
+        error = "Неизвестный формат экспорта \"" + value
+                + "\": ожидается expedition, pads, kicad или images.";
         return std::nullopt;
       }
       options.target = value;
@@ -180,7 +182,8 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
       options.agreePins = true;
     } else if (argument == "--check-filters") {
       if (value != "expedition" && value != "pads" && value != "kicad") {
-        error = "Неизвестный формат проверки фильтров \"" + value + "\": ожидается expedition, pads или kicad.";
+        error = "Неизвестный формат проверки фильтров \"" + value
+                + "\": ожидается expedition, pads или kicad.";
         return std::nullopt;
       }
       options.checkFilters = value;

@@ -4,13 +4,13 @@
 // 2 bad usage, 3 reader error, 4 stopped at an existing file, 5 filter collisions found; with
 // several libraries the worst code wins.
 
+#include "cli/TerminalHost.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "cli/TerminalHost.h"
 
 namespace lorventa::cli {
 
@@ -25,7 +25,7 @@ enum ExitCode {
 
 struct ConvertOptions {
   std::vector<std::filesystem::path> libraries;
-  std::optional<std::string> target;        // --to
+  std::optional<std::string> target;  // --to
   std::optional<std::filesystem::path> outDir;
   std::optional<std::string> baseName;
   std::optional<std::filesystem::path> settingsFile;

@@ -1,8 +1,8 @@
 #include "cli/TerminalHost.h"
 
-#include <iostream>
-
 #include "library/Library.h"
+
+#include <iostream>
 
 namespace lorventa::cli {
 
@@ -24,8 +24,8 @@ std::string TerminalText(std::string_view text) {
   return out;
 }
 
-TerminalHost::TerminalHost(std::FILE* out, std::FILE* err, bool progress, bool quiet,
-                           OverwritePolicy policy)
+TerminalHost::TerminalHost(
+    std::FILE* out, std::FILE* err, bool progress, bool quiet, OverwritePolicy policy)
     : mOut(out), mErr(err), mProgress(progress && !quiet), mQuiet(quiet), mPolicy(policy) {}
 
 void TerminalHost::SetStatusText(std::string_view text) {
@@ -33,7 +33,9 @@ void TerminalHost::SetStatusText(std::string_view text) {
   DrawProgress();
 }
 
-void TerminalHost::Repaint() { DrawProgress(); }
+void TerminalHost::Repaint() {
+  DrawProgress();
+}
 
 void TerminalHost::SetProgressMax(int maximum) {
   mMax = maximum;
@@ -64,8 +66,8 @@ void TerminalHost::DrawProgress() {
   std::string line = "\r\x1b[K" + mStatus;
   if (mMax > 0) {
     const int percent = mPosition >= mMax ? 100 : mPosition * 100 / mMax;
-    line += " " + std::to_string(mPosition) + "/" + std::to_string(mMax) + " (" +
-            std::to_string(percent) + "%)";
+    line += " " + std::to_string(mPosition) + "/" + std::to_string(mMax) + " ("
+            + std::to_string(percent) + "%)";
   } else if (mRecords > 0 && !mStatus.empty()) {
     line += " " + std::to_string(mRecords);
   }
@@ -99,13 +101,13 @@ OverwriteAnswer TerminalHost::ConfirmOverwrite(const std::filesystem::path& file
   }
   // Accept the Russian words, their first letters, and y/a/n for a Latin keyboard.
   const std::string word = answer.substr(0, answer.find_first_of(" \t\r"));
-  if (word == "Всё" || word == "всё" || word == "Все" || word == "все" || word == "В" ||
-      word == "в" || word == "a" || word == "A" || word == "all") {
+  if (word == "Всё" || word == "всё" || word == "Все" || word == "все" || word == "В" || word == "в"
+      || word == "a" || word == "A" || word == "all") {
     mAll = true;
     return OverwriteAnswer::YesToAll;
   }
-  if (word == "Да" || word == "да" || word == "Д" || word == "д" || word == "y" || word == "Y" ||
-      word == "yes") {
+  if (word == "Да" || word == "да" || word == "Д" || word == "д" || word == "y" || word == "Y"
+      || word == "yes") {
     return OverwriteAnswer::Yes;
   }
   mRefused = file;

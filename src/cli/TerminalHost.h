@@ -3,10 +3,10 @@
 // terminal (nothing otherwise), results on standard output, errors on standard error, overwrite
 // questions answered by the --overwrite policy or, on a terminal, by the person.
 
+#include "workflow/Host.h"
+
 #include <cstdio>
 #include <string>
-
-#include "workflow/Host.h"
 
 namespace lorventa::cli {
 

@@ -1,10 +1,9 @@
-#include <unistd.h>
+#include "cli/ConvertCommand.h"
 
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 #include <vector>
-
-#include "cli/ConvertCommand.h"
 
 int main(int argc, char** argv) {
   using namespace lorventa::cli;
@@ -12,7 +11,8 @@ int main(int argc, char** argv) {
   std::string error;
   const auto options = ParseConvertOptions(arguments, error);
   if (!options) {
-    std::fprintf(stderr, "lorventa-convert: %s\nПодробнее: lorventa-convert --help\n", error.c_str());
+    std::fprintf(stderr, "lorventa-convert: %s\nПодробнее: lorventa-convert --help\n",
+                 error.c_str());
     return kExitUsage;
   }
   ConvertStreams streams;

@@ -1,12 +1,14 @@
 #include "core/MessageLog.h"
 
-#include <vector>
-
 #include "core/Cp1251.h"
+
+#include <vector>
 
 namespace lorventa {
 
-MessageLog::~MessageLog() { Close(); }
+MessageLog::~MessageLog() {
+  Close();
+}
 
 bool MessageLog::Create(const std::filesystem::path& path) {
   Close();
@@ -33,7 +35,9 @@ void MessageLog::WriteBytes(std::string_view cp1251) {
   }
 }
 
-void MessageLog::WriteText(std::string_view utf8) { WriteBytes(Utf8ToCp1251(utf8)); }
+void MessageLog::WriteText(std::string_view utf8) {
+  WriteBytes(Utf8ToCp1251(utf8));
+}
 
 void MessageLog::Section(std::string_view titleUtf8) {
   WriteBytes("\r\n\t");
@@ -47,7 +51,8 @@ void MessageLog::WriteNumbered(std::string_view formatUtf8, std::initializer_lis
     return;
   }
   std::string line;
-  AppendFormatV(line, Utf8ToCp1251(formatUtf8), std::span<const FormatArg>(args.begin(), args.size()));
+  AppendFormatV(line, Utf8ToCp1251(formatUtf8),
+                std::span<const FormatArg>(args.begin(), args.size()));
   WriteBytes(line);
 }
 

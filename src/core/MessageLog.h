@@ -3,12 +3,12 @@
 // lines numbered across commands (logBase + logCount + 1). It stays open from one Open to the next.
 // Formats are the program's UTF-8 texts; %s arguments are CP1251 bytes (library strings).
 
+#include "core/Printf.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
-
-#include "core/Printf.h"
 
 namespace lorventa {
 

@@ -67,7 +67,10 @@ class ArgCursor {
 };
 
 // Puts sign/prefix, zero padding or blank padding around the digits, as printf does.
-void Pad(std::string& out, const Spec& spec, std::string_view prefix, std::string_view body,
+void Pad(std::string& out,
+         const Spec& spec,
+         std::string_view prefix,
+         std::string_view body,
          bool allowZeroPad) {
   const int length = static_cast<int>(prefix.size() + body.size());
   const int fill = spec.width > length ? spec.width - length : 0;
@@ -96,7 +99,8 @@ void FormatInteger(std::string& out, const Spec& spec, const FormatArg* arg) {
     if (isSigned) {
       const std::int64_t value = arg->AsSigned();
       negative = value < 0;
-      magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+      magnitude =
+          negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     } else {
       magnitude = arg->AsUnsigned();
       if (arg->GetKind() != FormatArg::Kind::Unsigned) {
@@ -252,8 +256,9 @@ void AppendFormatV(std::string& out, std::string_view format, std::span<const Fo
         }
       }
     }
-    while (i < format.size() && (format[i] == 'h' || format[i] == 'l' || format[i] == 'L'
-                                 || format[i] == 'z' || format[i] == 'j' || format[i] == 't')) {
+    while (i < format.size()
+           && (format[i] == 'h' || format[i] == 'l' || format[i] == 'L' || format[i] == 'z'
+               || format[i] == 'j' || format[i] == 't')) {
       ++i;
     }
     if (i >= format.size()) {

@@ -17,8 +17,8 @@ class FormatArg {
   enum class Kind { Signed, Unsigned, Real, Character, Text };
 
   template <class T>
-    requires std::is_integral_v<T> && (!std::is_same_v<T, char>) && (!std::is_same_v<T, bool>)
-  FormatArg(T value) {  // NOLINT(google-explicit-constructor): used in argument lists
+  requires std::is_integral_v<T> &&(!std::is_same_v<T, char>)&&(!std::is_same_v<T, bool>)
+      FormatArg(T value) {  // NOLINT(google-explicit-constructor): used in argument lists
     if constexpr (std::is_signed_v<T>) {
       mKind = Kind::Signed;
       mSigned = value;
@@ -28,12 +28,13 @@ class FormatArg {
     }
   }
   FormatArg(bool value) : mKind(Kind::Signed), mSigned(value ? 1 : 0) {}  // NOLINT
-  FormatArg(double value) : mKind(Kind::Real), mReal(value) {}           // NOLINT
-  FormatArg(float value) : mKind(Kind::Real), mReal(value) {}            // NOLINT
-  FormatArg(char value) : mKind(Kind::Character), mSigned(static_cast<unsigned char>(value)) {}  // NOLINT
-  FormatArg(std::string_view value) : mKind(Kind::Text), mText(value) {}  // NOLINT
-  FormatArg(const std::string& value) : mKind(Kind::Text), mText(value) {}  // NOLINT
-  FormatArg(const char* value) : mKind(Kind::Text), mText(value) {}        // NOLINT
+  FormatArg(double value) : mKind(Kind::Real), mReal(value) {}            // NOLINT
+  FormatArg(float value) : mKind(Kind::Real), mReal(value) {}             // NOLINT
+  FormatArg(char value)
+      : mKind(Kind::Character), mSigned(static_cast<unsigned char>(value)) {}  // NOLINT
+  FormatArg(std::string_view value) : mKind(Kind::Text), mText(value) {}       // NOLINT
+  FormatArg(const std::string& value) : mKind(Kind::Text), mText(value) {}     // NOLINT
+  FormatArg(const char* value) : mKind(Kind::Text), mText(value) {}            // NOLINT
 
   Kind GetKind() const { return mKind; }
   std::int64_t AsSigned() const;

@@ -4,14 +4,14 @@
 // are removed again. Nothing else is ever removed: a text to be ignored gets kSkippedKey instead.
 // Library strings are the file's CP1251 bytes, copied verbatim and never cut.
 
+#include "library/Geometry.h"
+#include "library/LayerKey.h"
+#include "library/LibraryIndex.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "library/Geometry.h"
-#include "library/LayerKey.h"
-#include "library/LibraryIndex.h"
 
 namespace lorventa {
 
@@ -228,7 +228,12 @@ struct Part {
   int cell = kNoIndex;
 };
 
-enum SymbolAlternative { kNormalSymbol = 0, kIeeeSymbol = 1, kDeMorganSymbol = 2, kSymbolSlots = 4 };
+enum SymbolAlternative {
+  kNormalSymbol = 0,
+  kIeeeSymbol = 1,
+  kDeMorganSymbol = 2,
+  kSymbolSlots = 4
+};
 
 struct PartPin {
   int key = kNoIndex;

@@ -16,7 +16,9 @@
 namespace lorventa {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 bool StartsWithNoCase(std::string_view text, std::string_view word) {
   return text.size() >= word.size() && Cp1251EqualNoCase(text.substr(0, word.size()), word);

@@ -7,13 +7,13 @@
 // so a quote or parenthesis inside a name never ends a string or a list. Their bytes are kept as
 // written. A CR LF pair, a lone CR and a lone LF each count as one line break.
 
+#include "library/Geometry.h"
+#include "library/Library.h"
+
 #include <cstddef>
 #include <expected>
 #include <optional>
 #include <string_view>
-
-#include "library/Geometry.h"
-#include "library/Library.h"
 
 namespace lorventa {
 

@@ -2,12 +2,12 @@
 // Everything one open library session owns: the library, its message log and the check marks of
 // the four panes (a row index is a record index). Commands take it by reference.
 
-#include <filesystem>
-#include <vector>
-
 #include "core/MessageLog.h"
 #include "library/Library.h"
 #include "settings/Settings.h"
+
+#include <filesystem>
+#include <vector>
 
 namespace lorventa {
 

@@ -1,9 +1,5 @@
 #include "workflow/OpenLibrary.h"
 
-#include <algorithm>
-#include <fstream>
-#include <string_view>
-
 #include "core/Cp1251.h"
 #include "core/Printf.h"
 #include "library/CellExtents.h"
@@ -15,6 +11,10 @@
 #include "library/SymbolReader.h"
 #include "library/TextPlacement.h"
 #include "settings/Settings.h"
+
+#include <algorithm>
+#include <fstream>
+#include <string_view>
 
 namespace lorventa {
 namespace {
@@ -53,7 +53,8 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& text) {
 }
 
 // A fatal condition of the Open command: numbered log line, log closed, box text returned.
-std::unexpected<Fatal> FailFatal(MessageLog& log, std::string_view logFormat,
+std::unexpected<Fatal> FailFatal(MessageLog& log,
+                                 std::string_view logFormat,
                                  std::string_view boxText) {
   log.LogMessage(logFormat);
   log.EndCommandLog();
@@ -121,8 +122,7 @@ std::expected<OpenResult, Fatal> OpenLibrary(Document& document,
                                              Host& host) {
   std::string fileText;
   if (!ReadWholeFile(file, fileText)) {
-    return std::unexpected(
-        Fatal{Sprintf("Не удалось прочитать файл \"%s\"!", file.string())});
+    return std::unexpected(Fatal{Sprintf("Не удалось прочитать файл \"%s\"!", file.string())});
   }
 
   Library& library = document.library;

@@ -3,12 +3,12 @@
 // library, read every record through its reader, report, and run the passes that complete a
 // library. Fatal conditions come back as values; the caller shows the box and ends with code 1.
 
+#include "workflow/Document.h"
+#include "workflow/Host.h"
+
 #include <expected>
 #include <filesystem>
 #include <string>
-
-#include "workflow/Document.h"
-#include "workflow/Host.h"
 
 namespace lorventa {
 

@@ -1,15 +1,15 @@
 // Runs the installed batch converter as a user would, on copies of the bundled example.
-#include <gtest/gtest.h>
+#include "core/Cp1251.h"
+#include "support/CaseName.h"
 
-#include <sys/wait.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-
-#include "core/Cp1251.h"
+#include <sys/wait.h>
 
 namespace {
 
@@ -27,8 +27,9 @@ struct RunOutput {
 class ConvertTest : public testing::Test {
  protected:
   void SetUp() override {
-    mFolder = std::filesystem::path(testing::TempDir()) /
-              ("convert_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    mFolder =
+        std::filesystem::path(testing::TempDir())
+        / ("convert_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(mFolder);
     std::filesystem::create_directories(mFolder);
     std::filesystem::copy_file(std::filesystem::path(LORVENTA_EXAMPLES) / "example.lia",
@@ -38,9 +39,9 @@ class ConvertTest : public testing::Test {
   RunOutput Convert(const std::string& arguments) {
     const auto out = mFolder / "stdout.txt";
     const auto err = mFolder / "stderr.txt";
-    const std::string command = std::string("cd '") + mFolder.string() + "' && '" + LORVENTA_CONVERT +
-                                "' " + arguments + " </dev/null >'" + out.string() + "' 2>'" +
-                                err.string() + "'";
+    const std::string command = std::string("cd '") + mFolder.string() + "' && '" + LORVENTA_CONVERT
+                                + "' " + arguments + " </dev/null >'" + out.string() + "' 2>'"
+                                + err.string() + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
   }
@@ -64,20 +65,27 @@ TEST_F(ConvertTest, WritesTheNumberedLogBesideTheLibrary) {
   const std::string log = lorventa::Cp1251ToUtf8(ReadFile(mFolder / "example.log"));
   const char* const expected[] = {
       "1:\tНе найден символ \"NAND2_DM\", на который ссылается компонент \"К155ЛА3\".\r\n",
-      "2:\tЗаменено имя КП \"14\" у компонента \"К155ЛА3\" на прописанное в корпусе \"DIP8\" - \"8\".\r\n",
-      "3:\tОбъявленное для компонента \"К155ЛА3\" количество КП (14) не соответствует реальному (8). "
+      "2:\tЗаменено имя КП \"14\" у компонента \"К155ЛА3\" на прописанное в корпусе \"DIP8\" - "
+      "\"8\".\r\n",
+      "3:\tОбъявленное для компонента \"К155ЛА3\" количество КП (14) не соответствует реальному "
+      "(8). "
       "Значение откорректировано.\r\n",
       "4:\tВ описании компонента \"КД522\" поле RefDes пустое! При экспорте будет использоваться "
       "значение \"BLANK\"\r\n",
-      "5:\tОбъявленное для компонента \"КД522\" количество пинов (3) не соответствует реальному (2). "
+      "5:\tОбъявленное для компонента \"КД522\" количество пинов (3) не соответствует реальному "
+      "(2). "
       "Значение откорректировано.\r\n",
-      "6:\tЗаменено имя КП \"1\" у компонента \"КД522\" на прописанное в корпусе \"КОРПУС_2\" - \"A\".\r\n",
-      "7:\tЗаменено имя КП \"2\" у компонента \"КД522\" на прописанное в корпусе \"КОРПУС_2\" - \"K\".\r\n",
-      "8:\tОбъявленное для компонента \"LED_RED\" количество пинов (3) не соответствует реальному (2). "
+      "6:\tЗаменено имя КП \"1\" у компонента \"КД522\" на прописанное в корпусе \"КОРПУС_2\" - "
+      "\"A\".\r\n",
+      "7:\tЗаменено имя КП \"2\" у компонента \"КД522\" на прописанное в корпусе \"КОРПУС_2\" - "
+      "\"K\".\r\n",
+      "8:\tОбъявленное для компонента \"LED_RED\" количество пинов (3) не соответствует реальному "
+      "(2). "
       "Значение откорректировано.\r\n",
       "9:\tНе найден символ \"LED\", на который ссылается компонент \"LED_RED\".\r\n",
       "10:\tНе найден корпус \"LED5MM\", на который ссылается компонент \"LED_RED\".\r\n",
-      "11:\tОбъявленное для компонента \"LED_RED\" количество КП (3) не соответствует реальному (2). "
+      "11:\tОбъявленное для компонента \"LED_RED\" количество КП (3) не соответствует реальному "
+      "(2). "
       "Значение откорректировано.\r\n",
       "12:\tВ описании компонента \"MOUNT\" поле RefDes пустое! При экспорте будет использоваться "
       "значение \"BLANK\"\r\n",
@@ -88,7 +96,8 @@ TEST_F(ConvertTest, WritesTheNumberedLogBesideTheLibrary) {
   }
   EXPECT_EQ(log,
             "****************   Протокол сообщений при конвертировании библиотеки \"example\"   "
-            "****************\r\n\r\n\r\n\tЧтение и разбор исходного файла\r\n" + numbered);
+            "****************\r\n\r\n\r\n\tЧтение и разбор исходного файла\r\n"
+                + numbered);
 }
 
 struct UsageCase {
@@ -108,17 +117,20 @@ TEST_P(ConvertExitTest, EndsWithItsCode) {
   EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.out << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, ConvertExitTest,
-    testing::Values(UsageCase{"help", "--help", 0}, UsageCase{"version", "--version", 0},
-                    UsageCase{"no_library", "", 2}, UsageCase{"unknown_option", "--frobnicate x.lia", 2},
-                    UsageCase{"unknown_target", "--to gerber example.lia", 2},
-                    UsageCase{"missing_value", "example.lia --out", 2},
-                    UsageCase{"reader_error", "broken.lia", 3},
-                    UsageCase{"fatal", "nounit.lia", 1},
-                    UsageCase{"worst_of_several", "example.lia broken.lia example.lia", 3},
-                    UsageCase{"fatal_outranks", "broken.lia nounit.lia", 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Codes,
+                         ConvertExitTest,
+                         testing::Values(UsageCase{"help", "--help", 0},
+                                         UsageCase{"version", "--version", 0},
+                                         UsageCase{"no_library", "", 2},
+                                         UsageCase{"unknown_option", "--frobnicate x.lia", 2},
+                                         UsageCase{"unknown_target", "--to gerber example.lia", 2},
+                                         UsageCase{"missing_value", "example.lia --out", 2},
+                                         UsageCase{"reader_error", "broken.lia", 3},
+                                         UsageCase{"fatal", "nounit.lia", 1},
+                                         UsageCase{"worst_of_several",
+                                                   "example.lia broken.lia example.lia", 3},
+                                         UsageCase{"fatal_outranks", "broken.lia nounit.lia", 1}),
+                         lorventa::test::CaseName());
 
 TEST_F(ConvertTest, AReaderErrorNamesCodeAndLineOnStandardError) {
   std::ofstream(mFolder / "broken.lia", std::ios::binary)
@@ -141,8 +153,8 @@ TEST_F(ConvertTest, AgreesPinNamesAfterReadingAndNumbersOnFromTheRead) {
   const RunOutput run = Convert("--settings s.ini --agree-pins -q example.lia");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   const std::string log = lorventa::Cp1251ToUtf8(ReadFile(mFolder / "example.log"));
-  const std::size_t section =
-      log.find("\r\n\tАнализ библиотеки и исключение несоответствий имён пинов компонентов и УГО\r\n");
+  const std::size_t section = log.find(
+      "\r\n\tАнализ библиотеки и исключение несоответствий имён пинов компонентов и УГО\r\n");
   ASSERT_NE(section, std::string::npos) << log;
   // Reading wrote twelve lines; the first part to reserve its symbol is the first compDef.
   EXPECT_NE(log.find("13:\tБронируем УГО \"NAND2\" за компонентом \"К155ЛА3\"\r\n", section),

@@ -16,16 +16,20 @@ TEST(Cp1251Test, EveryCodeSurvivesARoundTrip) {
 
 TEST(Cp1251Test, ConvertsCyrillicAndPunctuation) {
   // "Ёж №5 — €" in CP1251.
-  const std::string cp1251 = "\xA8\xE6 \xB9" "5 \x97 \x88";
+  const std::string cp1251 =
+      "\xA8\xE6 \xB9"
+      "5 \x97 \x88";
   EXPECT_EQ(Cp1251ToUtf8(cp1251), "Ёж №5 — €");
   EXPECT_EQ(Utf8ToCp1251("Ёж №5 — €"), cp1251);
   EXPECT_EQ(Cp1251ToUtf8("\xC0\xFF"), "Ая");
 }
 
 TEST(Cp1251Test, UnmappableAndBrokenUtf8BecomeQuestionMarks) {
-  EXPECT_EQ(Utf8ToCp1251("a\xE4\xB8\xAD" "b"), "a?b");   // a CJK character
-  EXPECT_EQ(Utf8ToCp1251("x\xD0"), "x?");               // cut sequence
-  EXPECT_EQ(Utf8ToCp1251("\x80y"), "?y");               // stray continuation byte
+  EXPECT_EQ(Utf8ToCp1251("a\xE4\xB8\xAD"
+                         "b"),
+            "a?b");                        // a CJK character
+  EXPECT_EQ(Utf8ToCp1251("x\xD0"), "x?");  // cut sequence
+  EXPECT_EQ(Utf8ToCp1251("\x80y"), "?y");  // stray continuation byte
 }
 
 TEST(Cp1251Test, UpperCasesLatinAndCyrillic) {

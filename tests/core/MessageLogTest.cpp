@@ -1,4 +1,5 @@
 #include "core/MessageLog.h"
+#include "support/TempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 class MessageLogTest : public testing::Test {
  protected:
-  std::filesystem::path mPath =
-      std::filesystem::path(testing::TempDir()) / "message_log_test.log";
+  std::filesystem::path mPath = test::TestTempPath(".log");
 };
 
 TEST_F(MessageLogTest, NumbersLinesAcrossCommands) {
@@ -54,8 +54,9 @@ TEST_F(MessageLogTest, WritesRussianFormatsAsCp1251AndKeepsLibraryBytes) {
   // The part name is a CP1251 library string ("ПКН") and is written as it is.
   log.LogMessage("%i:\tНе найден корпус \"%s\".\r\n", "\xCF\xCA\xCD");
   log.EndCommandLog();
-  EXPECT_EQ(ReadFile(mPath), "1:\t\xCD\xE5 \xED\xE0\xE9\xE4\xE5\xED \xEA\xEE\xF0\xEF\xF3\xF1 "
-                             "\"\xCF\xCA\xCD\".\r\n");
+  EXPECT_EQ(ReadFile(mPath),
+            "1:\t\xCD\xE5 \xED\xE0\xE9\xE4\xE5\xED \xEA\xEE\xF0\xEF\xF3\xF1 "
+            "\"\xCF\xCA\xCD\".\r\n");
 }
 
 TEST_F(MessageLogTest, CreateStartsAFreshFileAndNumbering) {

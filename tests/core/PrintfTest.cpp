@@ -1,4 +1,5 @@
 #include "core/Printf.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@ struct FormatCase {
 };
 
 // Expected texts are what C printf prints for the same format and value.
+// The formatter cannot align a table of calls, so it is kept as written.
+// clang-format off
 const FormatCase kCases[] = {
     {"g_default",         Sprintf("%g", 0.889),            "0.889"        },
     {"g_integer",         Sprintf("%g", 100.0),            "100"          },
@@ -46,13 +49,18 @@ const FormatCase kCases[] = {
     {"e",                 Sprintf("%e", 1.5),              "1.500000e+00" },
     {"star_width",        Sprintf("%*i", 4, 7),            "   7"         },
 };
+// clang-format on
 
 class PrintfTest : public testing::TestWithParam<FormatCase> {};
 
-TEST_P(PrintfTest, MatchesCPrintf) { EXPECT_EQ(GetParam().actual, GetParam().expected); }
+TEST_P(PrintfTest, MatchesCPrintf) {
+  EXPECT_EQ(GetParam().actual, GetParam().expected);
+}
 
-INSTANTIATE_TEST_SUITE_P(Formats, PrintfTest, testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats,
+                         PrintfTest,
+                         testing::ValuesIn(kCases),
+                         lorventa::test::CaseName());
 
 TEST(PrintfLocaleTest, KeepsThePointUnderACommaLocale) {
   const char* active = std::setlocale(LC_ALL, "ru_RU.UTF-8");

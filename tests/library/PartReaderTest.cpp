@@ -2,6 +2,7 @@
 #include "core/MessageLog.h"
 #include "library/PartReader.h"
 #include "support/LiaText.h"
+#include "support/TempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -65,9 +66,7 @@ Library Fixture() {
 
 class PartHarness {
  public:
-  PartHarness() : mPath(std::filesystem::path(testing::TempDir()) / "part_reader_test.log") {
-    mLog.Create(mPath);
-  }
+  PartHarness() : mPath(test::TestTempPath(".log")) { mLog.Create(mPath); }
 
   // text is a whole compDef with LF line ends; the reader gets it without its closing ")".
   ReadStatus Read(std::string_view text) {

@@ -1,4 +1,5 @@
 #include "library/Scanner.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +34,16 @@ TEST(ScannerTest, QuotedParenthesesAndEscapesDoNotEndARecord) {
 }
 
 TEST(ScannerTest, SkipsTheQuotedFileNameBeforeTheHeader) {
-  const auto records = Records("ACCEL_ASCII \"C:\\Program Files (x86)\\lib.lia\"\r\n(asciiHeader (fileUnits Mil))");
+  const auto records =
+      Records("ACCEL_ASCII \"C:\\Program Files (x86)\\lib.lia\"\r\n(asciiHeader (fileUnits Mil))");
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0], "(asciiHeader (fileUnits Mil)");
 }
 
 TEST(ScannerTest, EntersTheLibraryListSoItsChildrenAreRecords) {
-  Scanner scanner("(asciiHeader (fileUnits MM))\n(library \"Lib (1)\"\n  (padStyleDef \"A\")\n  (textStyleDef \"B\")\n)");
+  Scanner scanner(
+      "(asciiHeader (fileUnits MM))\n(library \"Lib (1)\"\n  (padStyleDef \"A\")\n  (textStyleDef "
+      "\"B\")\n)");
   ASSERT_TRUE(scanner.ExtractRecord());
   ASSERT_TRUE(scanner.EnterList());
   EXPECT_EQ(scanner.ExtractRecord(), "(padStyleDef \"A\"");
@@ -71,14 +75,16 @@ TEST_P(LineNumberTest, CountsEveryKindOfLineBreakOnce) {
   EXPECT_EQ(LineNumberAt(GetParam().text, GetParam().offset), GetParam().line);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Breaks, LineNumberTest,
-    testing::Values(LineCase{"start", "a\r\nb", 0, 1}, LineCase{"after_crlf", "a\r\nb", 3, 2},
-                    LineCase{"between_cr_and_lf", "a\r\nb", 2, 2},
-                    LineCase{"lone_cr", "a\rb\rc", 4, 3}, LineCase{"lone_lf", "a\nb\nc", 4, 3},
-                    LineCase{"mixed", "a\r\n\n\rb", 5, 4},
-                    LineCase{"past_end", "a\nb", 99, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Breaks,
+                         LineNumberTest,
+                         testing::Values(LineCase{"start", "a\r\nb", 0, 1},
+                                         LineCase{"after_crlf", "a\r\nb", 3, 2},
+                                         LineCase{"between_cr_and_lf", "a\r\nb", 2, 2},
+                                         LineCase{"lone_cr", "a\rb\rc", 4, 3},
+                                         LineCase{"lone_lf", "a\nb\nc", 4, 3},
+                                         LineCase{"mixed", "a\r\n\n\rb", 5, 4},
+                                         LineCase{"past_end", "a\nb", 99, 2}),
+                         lorventa::test::CaseName());
 
 TEST(FindQuotedTest, FindsTheFirstStringAndReportsMissingQuotes) {
   const Quoted found = FindQuoted("(attr \"RefDes\" \"U1\")");
@@ -109,7 +115,8 @@ TEST_P(ParseNumberTest, ReadsValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Numbers, ParseNumberTest,
+    Numbers,
+    ParseNumberTest,
     testing::Values(
         NumberCase{"plain", "35.0", FileUnits::Mil, false, 35.0},
         NumberCase{"comma_decimal", "12,5", FileUnits::MM, false, 12.5},
@@ -129,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"upper_case_word", "2 MIL", FileUnits::MM, true, 0.0508},
         NumberCase{"um_library", "2540.0", FileUnits::UM, true, 2.54},
         NumberCase{"mm_library", "1.27)", FileUnits::MM, true, 1.27}),
-    [](const auto& info) { return std::string(info.param.name); });
+    lorventa::test::CaseName());
 
 struct PointCase {
   const char* name;
@@ -155,15 +162,17 @@ TEST_P(ParsePointTest, ReadsPoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Points, ParsePointTest,
-    testing::Values(PointCase{"mil_library", "100 200)", FileUnits::Mil, true, 2.54, 5.08, 8},
-                    PointCase{"mm_words", "1.5 mm 2.0 mm)", FileUnits::Mil, true, 1.5, 2.0, 14},
-                    PointCase{"mil_words", "60 mil -30 mil)", FileUnits::MM, true, 1.524, -0.762, 15},
-                    // An upper-case word after X is no unit: X stays in the library unit.
-                    PointCase{"upper_case_word", "100 Mil 200 Mil)", FileUnits::MM, true, 100, 5.08, 16},
-                    PointCase{"no_blank", "100)", FileUnits::MM, false, 0, 0, 0},
-                    PointCase{"no_parenthesis", "100 200", FileUnits::MM, false, 0, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    Points,
+    ParsePointTest,
+    testing::Values(
+        PointCase{"mil_library", "100 200)", FileUnits::Mil, true, 2.54, 5.08, 8},
+        PointCase{"mm_words", "1.5 mm 2.0 mm)", FileUnits::Mil, true, 1.5, 2.0, 14},
+        PointCase{"mil_words", "60 mil -30 mil)", FileUnits::MM, true, 1.524, -0.762, 15},
+        // An upper-case word after X is no unit: X stays in the library unit.
+        PointCase{"upper_case_word", "100 Mil 200 Mil)", FileUnits::MM, true, 100, 5.08, 16},
+        PointCase{"no_blank", "100)", FileUnits::MM, false, 0, 0, 0},
+        PointCase{"no_parenthesis", "100 200", FileUnits::MM, false, 0, 0, 0}),
+    lorventa::test::CaseName());
 
 struct HeaderCase {
   const char* name;
@@ -178,7 +187,8 @@ TEST_P(HeaderUnitsTest, DecodesUnit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Headers, HeaderUnitsTest,
+    Headers,
+    HeaderUnitsTest,
     testing::Values(HeaderCase{"mil", "(asciiHeader (fileUnits Mil))", FileUnits::Mil},
                     HeaderCase{"mil_lower", "(asciiHeader (fileUnits mil))", FileUnits::Mil},
                     HeaderCase{"inch", "(asciiHeader (fileUnits INCH))", FileUnits::Inch},
@@ -190,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                                std::unexpected(HeaderError::NoUnit)},
                     HeaderCase{"keyword_case", "(asciiHeader (FileUnits Mil))",
                                std::unexpected(HeaderError::NoUnit)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    lorventa::test::CaseName());
 
 }  // namespace
 }  // namespace lorventa

@@ -2,12 +2,12 @@
 // A Host for tests: records every call as a line of text and answers overwrite questions from a
 // script (Yes when the script runs out).
 
+#include "workflow/Host.h"
+
 #include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "workflow/Host.h"
 
 namespace lorventa::test {
 

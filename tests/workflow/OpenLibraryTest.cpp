@@ -1,3 +1,7 @@
+#include "core/Cp1251.h"
+#include "support/CaseName.h"
+#include "support/LiaText.h"
+#include "support/ScriptedHost.h"
 #include "workflow/OpenLibrary.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +11,6 @@
 #include <iterator>
 #include <random>
 #include <string>
-
-#include "core/Cp1251.h"
-#include "support/LiaText.h"
-#include "support/ScriptedHost.h"
 
 namespace lorventa {
 namespace {
@@ -24,8 +24,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 std::string Header(std::string_view units = "Mil") {
-  return "ACCEL_ASCII \"C:\\lib (1)\\x.lia\"\n\n(asciiHeader\n  (asciiVersion 3 0)\n  (fileUnits " +
-         std::string(units) + ")\n)\n\n(library \"Library_1\"\n";
+  return "ACCEL_ASCII \"C:\\lib (1)\\x.lia\"\n\n(asciiHeader\n  (asciiVersion 3 0)\n  (fileUnits "
+         + std::string(units) + ")\n)\n\n(library \"Library_1\"\n";
 }
 
 std::string PadStyleRecord(std::string_view name) {
@@ -38,14 +38,17 @@ std::string PadStyleRecord(std::string_view name) {
 }
 
 const char* const kTextStyle =
-    "  (textStyleDef \"(Default)\"\n    (font\n      (fontType Stroke)\n      (fontFace \"Quality\")\n"
-    "      (fontHeight 80.0)\n      (strokeWidth 8.0)\n    )\n    (textStyleAllowTType False)\n  )\n";
+    "  (textStyleDef \"(Default)\"\n    (font\n      (fontType Stroke)\n      (fontFace "
+    "\"Quality\")\n"
+    "      (fontHeight 80.0)\n      (strokeWidth 8.0)\n    )\n    (textStyleAllowTType False)\n  "
+    ")\n";
 
 class OpenLibraryTest : public testing::Test {
  protected:
   void SetUp() override {
-    mFolder = std::filesystem::path(testing::TempDir()) /
-              ("open_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    mFolder =
+        std::filesystem::path(testing::TempDir())
+        / ("open_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(mFolder);
     std::filesystem::create_directories(mFolder);
   }
@@ -86,8 +89,9 @@ TEST_F(OpenLibraryTest, UnknownRecordsOnlyReadsAnEmptyLibrary) {
 }
 
 TEST_F(OpenLibraryTest, PadStylesAreSortedBeforeTheFirstTextStyle) {
-  const auto path = Write("sorted.lia", Crlf(Header() + PadStyleRecord("P2") + PadStyleRecord("B") +
-                                             PadStyleRecord("P10") + PadStyleRecord("B") + kTextStyle + ")\n"));
+  const auto path =
+      Write("sorted.lia", Crlf(Header() + PadStyleRecord("P2") + PadStyleRecord("B")
+                               + PadStyleRecord("P10") + PadStyleRecord("B") + kTextStyle + ")\n"));
   ASSERT_TRUE(Open(path));
   std::vector<std::string> names;
   for (const auto& style : mDocument.library.padStyles) {
@@ -99,7 +103,8 @@ TEST_F(OpenLibraryTest, PadStylesAreSortedBeforeTheFirstTextStyle) {
 }
 
 TEST_F(OpenLibraryTest, PadStylesKeepFileOrderWithoutATextStyle) {
-  const auto path = Write("unsorted.lia", Crlf(Header() + PadStyleRecord("Z") + PadStyleRecord("A") + ")\n"));
+  const auto path =
+      Write("unsorted.lia", Crlf(Header() + PadStyleRecord("Z") + PadStyleRecord("A") + ")\n"));
   ASSERT_TRUE(Open(path));
   ASSERT_EQ(mDocument.library.padStyles.size(), 2u);
   EXPECT_EQ(mDocument.library.padStyles[0].name, "Z");
@@ -113,18 +118,20 @@ TEST_F(OpenLibraryTest, SortMatchesThePassUntilNoSwapSort) {
     const int count = static_cast<int>(random() % 12);
     for (int i = 0; i < count; ++i) {
       PadStyle style;
-      style.name = std::string(1, static_cast<char>('A' + random() % 4)) +
-                   (random() % 2 ? "\xC0" : "a");  // bytes above 127 compare as unsigned
-      style.holeDiam = i;                          // tells equal names apart
+      style.name = std::string(1, static_cast<char>('A' + random() % 4))
+                   + (random() % 2 ? "\xC0" : "a");  // bytes above 127 compare as unsigned
+      style.holeDiam = i;                            // tells equal names apart
       library.padStyles.push_back(style);
     }
     std::vector<PadStyle> literal = library.padStyles;
     for (bool swapped = true; swapped;) {
       swapped = false;
       for (std::size_t i = 0; i + 1 < literal.size(); ++i) {
-        if (static_cast<unsigned char>(literal[i].name[0]) > static_cast<unsigned char>(literal[i + 1].name[0]) ||
-            (literal[i].name[0] == literal[i + 1].name[0] &&
-             static_cast<unsigned char>(literal[i].name[1]) > static_cast<unsigned char>(literal[i + 1].name[1]))) {
+        if (static_cast<unsigned char>(literal[i].name[0])
+                > static_cast<unsigned char>(literal[i + 1].name[0])
+            || (literal[i].name[0] == literal[i + 1].name[0]
+                && static_cast<unsigned char>(literal[i].name[1])
+                       > static_cast<unsigned char>(literal[i + 1].name[1]))) {
           std::swap(literal[i], literal[i + 1]);
           swapped = true;
         }
@@ -182,9 +189,11 @@ TEST_P(OpenFatalTest, WritesTheLogLineAndReturnsTheBoxText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Conditions, OpenFatalTest,
+    Conditions,
+    OpenFatalTest,
     testing::Values(
-        FatalCase{"empty_file", "", "\r\n1:\tОшибка в заголовке файла! Аварийное завершение программы.\r\n",
+        FatalCase{"empty_file", "",
+                  "\r\n1:\tОшибка в заголовке файла! Аварийное завершение программы.\r\n",
                   "Ошибка в заголовке файла!"},
         FatalCase{"no_unit", Crlf("(asciiHeader (asciiVersion 3 0))\n(library \"x\")\n"),
                   "\r\n1:\tВ заголовке отсутствует указание единицы измерения размеров! Аварийное "
@@ -193,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         FatalCase{"unknown_unit", Crlf("(asciiHeader (fileUnits Metric))\n(library \"x\")\n"),
                   "\r\n1:\tСистема измерения не распознана! Аварийное завершение программы.\r\n",
                   "Система измерения не распознана!"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    lorventa::test::CaseName());
 
 TEST_F(OpenLibraryTest, ALogThatCannotBeCreatedIsFatal) {
   const auto path = Write("locked.lia", Crlf(Header() + ")\n"));
@@ -228,13 +237,15 @@ TEST_F(OpenLibraryTest, LineEndsDoNotChangeWhatIsReadNorTheErrorLine) {
   ASSERT_FALSE(example.empty());
   // The same library, then one with an error near its end so the reported line is compared too.
   std::string broken = example;
-  broken.insert(broken.rfind(")"), "  (textStyleDef \"X\"\r\n    (font (fontFace \"Q\"))\r\n  )\r\n");
+  broken.insert(broken.rfind(")"),
+                "  (textStyleDef \"X\"\r\n    (font (fontFace \"Q\"))\r\n  )\r\n");
   for (const std::string& original : {example, broken}) {
     std::vector<std::tuple<std::size_t, std::size_t, std::size_t, std::size_t, int, int>> outcomes;
     for (std::string_view end : {"\r\n", "\r", "\n"}) {
       Document document;
       ScriptedHost host;
-      const auto result = OpenLibrary(document, Write("endings.lia", ToLineEnds(original, end)), host);
+      const auto result =
+          OpenLibrary(document, Write("endings.lia", ToLineEnds(original, end)), host);
       ASSERT_TRUE(result);
       const Library& library = document.library;
       outcomes.emplace_back(library.padStyles.size(), library.cells.size(), library.symbols.size(),

@@ -1,11 +1,12 @@
 // P-CAD 2006 board and schematic files from public projects: their library sections must read
 // whole, with the record counts their own text gives.
+#include "support/CaseName.h"
+#include "support/ScriptedHost.h"
+#include "workflow/OpenLibrary.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
-#include "support/ScriptedHost.h"
-#include "workflow/OpenLibrary.h"
 
 namespace lorventa {
 namespace {
@@ -29,7 +30,8 @@ TEST_P(RealWorldTest, OpensWithTheRecordCountsOfTheFile) {
     GTEST_SKIP() << source << " is not present";
   }
   // The log goes beside the library, so read a copy rather than write into the shared folder.
-  const auto folder = std::filesystem::path(testing::TempDir()) / ("realworld_" + std::string(c.name));
+  const auto folder =
+      std::filesystem::path(testing::TempDir()) / ("realworld_" + std::string(c.name));
   std::filesystem::create_directories(folder);
   const auto copy = folder / source.filename();
   std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
@@ -48,11 +50,13 @@ TEST_P(RealWorldTest, OpensWithTheRecordCountsOfTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, RealWorldTest,
+    Files,
+    RealWorldTest,
     testing::Values(RealFile{"board", "AngryTroll_i8048_board__8048_board.PCB", 26, 9, 17, 0, 21},
-                    RealFile{"schematic", "AngryTroll_i8048_board__8048_board.SCH", 0, 12, 0, 21, 21},
+                    RealFile{"schematic", "AngryTroll_i8048_board__8048_board.SCH", 0, 12, 0, 21,
+                             21},
                     RealFile{"zxinet", "lvd2_zxnet_usb__revC_zxinet.sch", 0, 17, 0, 22, 25}),
-    [](const auto& info) { return std::string(info.param.name); });
+    lorventa::test::CaseName());
 
 }  // namespace
 }  // namespace lorventa
