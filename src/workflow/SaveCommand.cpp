@@ -1,6 +1,9 @@
 #include "workflow/SaveCommand.h"
 
+#include "core/Printf.h"
+
 #include <algorithm>
+#include <exception>
 #include <system_error>
 
 namespace lorventa {
@@ -80,7 +83,8 @@ std::expected<void, Fatal> RunSaveCommand(Document& document,
                                           const std::filesystem::path& chosen,
                                           SaveTarget target) {
   // Whatever an export throws (an image that cannot be written, a folder that vanished, a setting
-  // that is no number) ends it quietly where it stopped; what it wrote before stays.
+  // that is no number) ends it where it stopped; what it wrote before stays. The person is told,
+  // so that a half-written export is never taken for a finished one.
   try {
     const SavePath path = SplitSavePath(chosen);
     host.SetProgressPosition(0);
@@ -92,9 +96,12 @@ std::expected<void, Fatal> RunSaveCommand(Document& document,
     OverwriteConfirmation overwrite(host);
     SaveContext context{document, path, host, overwrite};
     return entry->run(context);
+  } catch (const std::exception& error) {
+    host.ShowError(Sprintf("Экспорт прерван из-за ошибки: %s", error.what()));
   } catch (...) {
-    return {};
+    host.ShowError("Экспорт прерван из-за непредвиденной ошибки.");
   }
+  return {};
 }
 
 }  // namespace lorventa

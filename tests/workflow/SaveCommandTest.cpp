@@ -56,7 +56,7 @@ TEST_F(SaveCommandTest, DispatchesToTheChosenTargetOnly) {
   EXPECT_EQ(ran, (std::vector<SaveTarget>{SaveTarget::Pads}));
 }
 
-TEST_F(SaveCommandTest, AnExceptionEndsTheExportQuietlyAndAFatalComesBack) {
+TEST_F(SaveCommandTest, AnExceptionEndsTheExportWithAnErrorBoxAndAFatalComesBack) {
   SaveTargets targets;
   targets.Register(SaveTarget::ImageSet, [this](SaveContext&) -> std::expected<void, Fatal> {
     std::ofstream(mFolder / "first.bmp") << "written";
@@ -67,7 +67,8 @@ TEST_F(SaveCommandTest, AnExceptionEndsTheExportQuietlyAndAFatalComesBack) {
   });
   EXPECT_TRUE(RunSaveCommand(mDocument, mHost, targets, mFolder / "x", SaveTarget::ImageSet));
   EXPECT_TRUE(std::filesystem::exists(mFolder / "first.bmp"));
-  EXPECT_TRUE(mHost.errors.empty());
+  ASSERT_EQ(mHost.errors.size(), 1u);
+  EXPECT_EQ(mHost.errors[0], "Экспорт прерван из-за ошибки: folder vanished");
   EXPECT_TRUE(mHost.results.empty());
 
   const auto fatal = RunSaveCommand(mDocument, mHost, targets, mFolder / "x", SaveTarget::Kicad);
