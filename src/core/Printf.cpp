@@ -45,7 +45,7 @@ double FormatArg::AsReal() const {
 
 namespace {
 
-struct Spec {
+struct Directive {
   bool left = false;
   bool plus = false;
   bool space = false;
@@ -68,17 +68,17 @@ class ArgCursor {
 
 // Puts sign/prefix, zero padding or blank padding around the digits, as printf does.
 void Pad(std::string& out,
-         const Spec& spec,
+         const Directive& directive,
          std::string_view prefix,
          std::string_view body,
          bool allowZeroPad) {
   const int length = static_cast<int>(prefix.size() + body.size());
-  const int fill = spec.width > length ? spec.width - length : 0;
-  if (spec.left) {
+  const int fill = directive.width > length ? directive.width - length : 0;
+  if (directive.left) {
     out.append(prefix);
     out.append(body);
     out.append(static_cast<std::size_t>(fill), ' ');
-  } else if (spec.zero && allowZeroPad) {
+  } else if (directive.zero && allowZeroPad) {
     out.append(prefix);
     out.append(static_cast<std::size_t>(fill), '0');
     out.append(body);
@@ -89,12 +89,12 @@ void Pad(std::string& out,
   }
 }
 
-void FormatInteger(std::string& out, const Spec& spec, const FormatArg* arg) {
+void FormatInteger(std::string& out, const Directive& directive, const FormatArg* arg) {
   char buffer[72];
   std::string_view prefix;
   std::uint64_t magnitude = 0;
   bool negative = false;
-  const bool isSigned = spec.conversion == 'd' || spec.conversion == 'i';
+  const bool isSigned = directive.conversion == 'd' || directive.conversion == 'i';
   if (arg != nullptr) {
     if (isSigned) {
       const std::int64_t value = arg->AsSigned();
@@ -110,44 +110,44 @@ void FormatInteger(std::string& out, const Spec& spec, const FormatArg* arg) {
     }
   }
   int base = 10;
-  if (spec.conversion == 'x' || spec.conversion == 'X') {
+  if (directive.conversion == 'x' || directive.conversion == 'X') {
     base = 16;
-  } else if (spec.conversion == 'o') {
+  } else if (directive.conversion == 'o') {
     base = 8;
   }
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, magnitude, base);
   std::string digits(buffer, end);
-  if (spec.conversion == 'X') {
+  if (directive.conversion == 'X') {
     for (char& c : digits) {
       if (c >= 'a' && c <= 'f') {
         c = static_cast<char>(c - 'a' + 'A');
       }
     }
   }
-  if (spec.precision >= 0) {
-    if (spec.precision == 0 && magnitude == 0) {
+  if (directive.precision >= 0) {
+    if (directive.precision == 0 && magnitude == 0) {
       digits.clear();
     }
-    if (static_cast<int>(digits.size()) < spec.precision) {
-      digits.insert(0, static_cast<std::size_t>(spec.precision) - digits.size(), '0');
+    if (static_cast<int>(digits.size()) < directive.precision) {
+      digits.insert(0, static_cast<std::size_t>(directive.precision) - digits.size(), '0');
     }
   }
   if (isSigned) {
-    prefix = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
-  } else if (spec.alternate && magnitude != 0) {
-    prefix = spec.conversion == 'x' ? "0x" : spec.conversion == 'X' ? "0X" : "";
-    if (spec.conversion == 'o' && (digits.empty() || digits[0] != '0')) {
+    prefix = negative ? "-" : directive.plus ? "+" : directive.space ? " " : "";
+  } else if (directive.alternate && magnitude != 0) {
+    prefix = directive.conversion == 'x' ? "0x" : directive.conversion == 'X' ? "0X" : "";
+    if (directive.conversion == 'o' && (digits.empty() || digits[0] != '0')) {
       digits.insert(0, 1, '0');
     }
   }
-  Pad(out, spec, prefix, digits, spec.precision < 0);
+  Pad(out, directive, prefix, digits, directive.precision < 0);
 }
 
-void FormatReal(std::string& out, const Spec& spec, const FormatArg* arg) {
+void FormatReal(std::string& out, const Directive& directive, const FormatArg* arg) {
   const double value = arg != nullptr ? arg->AsReal() : 0.0;
-  const char lower = static_cast<char>(spec.conversion | 0x20);
-  const bool upper = spec.conversion != lower;
-  const int precision = spec.precision < 0 ? 6 : spec.precision;
+  const char lower = static_cast<char>(directive.conversion | 0x20);
+  const bool upper = directive.conversion != lower;
+  const int precision = directive.precision < 0 ? 6 : directive.precision;
   std::string body;
   const bool negative = std::signbit(value);
   const double magnitude = std::fabs(value);
@@ -165,7 +165,7 @@ void FormatReal(std::string& out, const Spec& spec, const FormatArg* arg) {
     auto [end, ec] =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, format, precision);
     body.assign(buffer.data(), end);
-    if (spec.alternate && lower != 'g' && body.find('.') == std::string::npos) {
+    if (directive.alternate && lower != 'g' && body.find('.') == std::string::npos) {
       const std::size_t exponent = body.find('e');
       body.insert(exponent == std::string::npos ? body.size() : exponent, ".");
     }
@@ -177,11 +177,14 @@ void FormatReal(std::string& out, const Spec& spec, const FormatArg* arg) {
       }
     }
   }
-  const std::string_view prefix = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
-  Pad(out, spec, prefix, body, std::isfinite(magnitude));
+  const std::string_view prefix = negative          ? "-"
+                                  : directive.plus  ? "+"
+                                  : directive.space ? " "
+                                                    : "";
+  Pad(out, directive, prefix, body, std::isfinite(magnitude));
 }
 
-void FormatText(std::string& out, const Spec& spec, const FormatArg* arg) {
+void FormatText(std::string& out, const Directive& directive, const FormatArg* arg) {
   std::string_view text;
   std::string converted;
   if (arg != nullptr) {
@@ -195,10 +198,10 @@ void FormatText(std::string& out, const Spec& spec, const FormatArg* arg) {
       text = converted;
     }
   }
-  if (spec.precision >= 0 && static_cast<std::size_t>(spec.precision) < text.size()) {
-    text = text.substr(0, static_cast<std::size_t>(spec.precision));
+  if (directive.precision >= 0 && static_cast<std::size_t>(directive.precision) < text.size()) {
+    text = text.substr(0, static_cast<std::size_t>(directive.precision));
   }
-  Pad(out, spec, "", text, false);
+  Pad(out, directive, "", text, false);
 }
 
 }  // namespace
@@ -214,19 +217,19 @@ void AppendFormatV(std::string& out, std::string_view format, std::span<const Fo
     }
     out.append(format.substr(i, percent - i));
     i = percent + 1;
-    Spec spec;
+    Directive directive;
     for (; i < format.size(); ++i) {
       const char c = format[i];
       if (c == '-') {
-        spec.left = true;
+        directive.left = true;
       } else if (c == '+') {
-        spec.plus = true;
+        directive.plus = true;
       } else if (c == ' ') {
-        spec.space = true;
+        directive.space = true;
       } else if (c == '#') {
-        spec.alternate = true;
+        directive.alternate = true;
       } else if (c == '0') {
-        spec.zero = true;
+        directive.zero = true;
       } else {
         break;
       }
@@ -234,25 +237,25 @@ void AppendFormatV(std::string& out, std::string_view format, std::span<const Fo
     if (i < format.size() && format[i] == '*') {
       const FormatArg* arg = cursor.Next();
       const auto width = arg != nullptr ? arg->AsSigned() : 0;
-      spec.left = spec.left || width < 0;
-      spec.width = static_cast<int>(width < 0 ? -width : width);
+      directive.left = directive.left || width < 0;
+      directive.width = static_cast<int>(width < 0 ? -width : width);
       ++i;
     } else {
       while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
-        spec.width = spec.width * 10 + (format[i++] - '0');
+        directive.width = directive.width * 10 + (format[i++] - '0');
       }
     }
     if (i < format.size() && format[i] == '.') {
       ++i;
-      spec.precision = 0;
+      directive.precision = 0;
       if (i < format.size() && format[i] == '*') {
         const FormatArg* arg = cursor.Next();
         const auto precision = arg != nullptr ? arg->AsSigned() : 0;
-        spec.precision = precision < 0 ? -1 : static_cast<int>(precision);
+        directive.precision = precision < 0 ? -1 : static_cast<int>(precision);
         ++i;
       } else {
         while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
-          spec.precision = spec.precision * 10 + (format[i++] - '0');
+          directive.precision = directive.precision * 10 + (format[i++] - '0');
         }
       }
     }
@@ -265,8 +268,8 @@ void AppendFormatV(std::string& out, std::string_view format, std::span<const Fo
       out.push_back('%');
       break;
     }
-    spec.conversion = format[i++];
-    switch (spec.conversion) {
+    directive.conversion = format[i++];
+    switch (directive.conversion) {
       case '%':
         out.push_back('%');
         break;
@@ -276,7 +279,7 @@ void AppendFormatV(std::string& out, std::string_view format, std::span<const Fo
       case 'x':
       case 'X':
       case 'o':
-        FormatInteger(out, spec, cursor.Next());
+        FormatInteger(out, directive, cursor.Next());
         break;
       case 'f':
       case 'F':
@@ -284,21 +287,21 @@ void AppendFormatV(std::string& out, std::string_view format, std::span<const Fo
       case 'E':
       case 'g':
       case 'G':
-        FormatReal(out, spec, cursor.Next());
+        FormatReal(out, directive, cursor.Next());
         break;
       case 'c': {
         const FormatArg* arg = cursor.Next();
         const char c = arg != nullptr ? static_cast<char>(arg->AsSigned()) : '\0';
-        Pad(out, spec, "", std::string_view(&c, 1), false);
+        Pad(out, directive, "", std::string_view(&c, 1), false);
         break;
       }
       case 's':
-        FormatText(out, spec, cursor.Next());
+        FormatText(out, directive, cursor.Next());
         break;
       default:
         // Not a conversion: printf behaviour is undefined, so keep the text visible.
         out.push_back('%');
-        out.push_back(spec.conversion);
+        out.push_back(directive.conversion);
         break;
     }
   }
