@@ -27,7 +27,7 @@ enum class Justification : std::uint8_t {
   UpperRight = 9,
 };
 
-// The unit system named in the file header; the value is the spec letter stored in libraryUnit.
+// The unit system named in the file header; the value is the letter kept in libraryUnit.
 enum class FileUnits : char { Mil = 'L', Inch = 'I', MM = 'M', UM = 'U' };
 
 struct PadShape {

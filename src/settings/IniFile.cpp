@@ -13,8 +13,8 @@
 namespace lorventa {
 namespace {
 
-bool IsTable(const SettingSpec& spec) {
-  return spec.kind == SettingKind::CharacterTable || spec.kind == SettingKind::WordMapping;
+bool IsTable(const SettingSpec& setting) {
+  return setting.kind == SettingKind::CharacterTable || setting.kind == SettingKind::WordMapping;
 }
 
 unsigned CodeOfFirst(const std::string& text) {
@@ -56,13 +56,13 @@ std::string ComposeFile(ScalarText scalarText, TableRows tableRows) {
     }
     writer.Entry(key, value);
   };
-  for (const SettingSpec& spec : SettingsSchema()) {
-    if (IsTable(spec)) {
-      tableRows(spec, [&](std::string_view key, std::string_view value) {
-        entry(spec.section, key, value);
+  for (const SettingSpec& setting : SettingsSchema()) {
+    if (IsTable(setting)) {
+      tableRows(setting, [&](std::string_view key, std::string_view value) {
+        entry(setting.section, key, value);
       });
     } else {
-      entry(spec.section, spec.key, scalarText(spec));
+      entry(setting.section, setting.key, scalarText(setting));
     }
   }
   return writer.Text();
@@ -117,29 +117,31 @@ std::expected<void, SettingsError> ReplaceFile(const std::filesystem::path& file
 }  // namespace
 
 std::string SettingsFileText(const Settings& settings) {
-  return ComposeFile(
-      [&](const SettingSpec& spec) { return StoredTextOf(settings, spec); },
-      [&](const SettingSpec& spec, auto&& emit) {
-        if (spec.kind == SettingKind::CharacterTable) {
-          for (const CharTableRow& row : settings.Table(static_cast<CharTableSetting>(spec.slot))) {
-            emit(Sprintf("%u", CodeOfFirst(row.key)), Sprintf("%u", CodeOfFirst(row.replacement)));
-          }
-        } else {
-          for (const MappingRow& row : settings.Mapping(static_cast<MappingSetting>(spec.slot))) {
-            emit(row.key, row.value);
-          }
-        }
-      });
+  return ComposeFile([&](const SettingSpec& setting) { return StoredTextOf(settings, setting); },
+                     [&](const SettingSpec& setting, auto&& emit) {
+                       if (setting.kind == SettingKind::CharacterTable) {
+                         for (const CharTableRow& row :
+                              settings.Table(static_cast<CharTableSetting>(setting.slot))) {
+                           emit(Sprintf("%u", CodeOfFirst(row.key)),
+                                Sprintf("%u", CodeOfFirst(row.replacement)));
+                         }
+                       } else {
+                         for (const MappingRow& row :
+                              settings.Mapping(static_cast<MappingSetting>(setting.slot))) {
+                           emit(row.key, row.value);
+                         }
+                       }
+                     });
 }
 
 std::string DefaultSettingsFileText() {
-  return ComposeFile([](const SettingSpec& spec) { return std::string(spec.defaultText); },
-                     [](const SettingSpec& spec, auto&& emit) {
-                       for (const CodePair& pair : spec.defaultCodes) {
+  return ComposeFile([](const SettingSpec& setting) { return std::string(setting.defaultText); },
+                     [](const SettingSpec& setting, auto&& emit) {
+                       for (const CodePair& pair : setting.defaultCodes) {
                          emit(Sprintf("%u", unsigned{pair.key}),
                               Sprintf("%u", unsigned{pair.replacement}));
                        }
-                       for (const TextPair& pair : spec.defaultRows) {
+                       for (const TextPair& pair : setting.defaultRows) {
                          emit(pair.key, pair.value);
                        }
                      });
@@ -147,19 +149,19 @@ std::string DefaultSettingsFileText() {
 
 void ReadSettingsText(Settings& settings, std::string_view fileText) {
   const IniDocument document = IniDocument::Parse(fileText);
-  for (const SettingSpec& spec : SettingsSchema()) {
-    if (!IsTable(spec)) {
-      const auto stored = document.Find(spec.section, spec.key);
-      if (!stored || !AssignStoredText(settings, spec, *stored)) {
-        AssignStoredText(settings, spec, spec.missingText);
+  for (const SettingSpec& setting : SettingsSchema()) {
+    if (!IsTable(setting)) {
+      const auto stored = document.Find(setting.section, setting.key);
+      if (!stored || !AssignStoredText(settings, setting, *stored)) {
+        AssignStoredText(settings, setting, setting.missingText);
       }
       continue;
     }
     static const std::vector<IniEntry> kNoEntries;
-    const std::vector<IniEntry>* found = document.Entries(spec.section);
+    const std::vector<IniEntry>* found = document.Entries(setting.section);
     const std::vector<IniEntry>& entries = found != nullptr ? *found : kNoEntries;
-    if (spec.kind == SettingKind::CharacterTable) {
-      CharTable& table = settings.Table(static_cast<CharTableSetting>(spec.slot));
+    if (setting.kind == SettingKind::CharacterTable) {
+      CharTable& table = settings.Table(static_cast<CharTableSetting>(setting.slot));
       table.clear();
       for (const IniEntry& entry : entries) {
         const auto key = ParseCode(entry.key);
@@ -169,7 +171,7 @@ void ReadSettingsText(Settings& settings, std::string_view fileText) {
         }
       }
     } else {
-      MappingTable& table = settings.Mapping(static_cast<MappingSetting>(spec.slot));
+      MappingTable& table = settings.Mapping(static_cast<MappingSetting>(setting.slot));
       table.clear();
       for (const IniEntry& entry : entries) {
         table.push_back({entry.key, entry.value});

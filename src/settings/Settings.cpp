@@ -6,11 +6,11 @@
 namespace lorventa {
 
 Settings::Settings() {
-  for (const SettingSpec& spec : SettingsSchema()) {
-    if (spec.kind == SettingKind::CharacterTable || spec.kind == SettingKind::WordMapping) {
-      AssignDefaultRows(*this, spec);
+  for (const SettingSpec& setting : SettingsSchema()) {
+    if (setting.kind == SettingKind::CharacterTable || setting.kind == SettingKind::WordMapping) {
+      AssignDefaultRows(*this, setting);
     } else {
-      AssignStoredText(*this, spec, spec.defaultText);
+      AssignStoredText(*this, setting, setting.defaultText);
     }
   }
 }

@@ -502,8 +502,8 @@ constexpr bool EveryKeyOnce() {
   for (int kind = 0; kind < kKindCount; ++kind) {
     for (int slot = 0; slot < kKeyCounts[kind]; ++slot) {
       int found = 0;
-      for (const SettingSpec& spec : kSchema) {
-        if (static_cast<int>(spec.kind) == kind && spec.slot == slot) {
+      for (const SettingSpec& setting : kSchema) {
+        if (static_cast<int>(setting.kind) == kind && setting.slot == slot) {
           ++found;
         }
       }
@@ -543,9 +543,9 @@ std::span<const SettingSpec> SettingsSchema() {
 }
 
 const SettingSpec* FindSetting(std::string_view control) {
-  for (const SettingSpec& spec : kSchema) {
-    if (spec.control == control) {
-      return &spec;
+  for (const SettingSpec& setting : kSchema) {
+    if (setting.control == control) {
+      return &setting;
     }
   }
   return nullptr;

@@ -36,12 +36,12 @@ class PinNameAgreementTest : public testing::Test {
     symbol.name = name;
     symbol.pinCount = static_cast<int>(pins.size());
     library.symbols.push_back(symbol);
-    for (const PinSpec& spec : pins) {
+    for (const PinSpec& given : pins) {
       SymbolPin pin;
       pin.key = index;
-      pin.pinNum = spec.number;
-      pin.pinName = spec.name;
-      pin.nameAsRead = spec.name;
+      pin.pinNum = given.number;
+      pin.pinName = given.name;
+      pin.nameAsRead = given.name;
       library.symbolPins.push_back(pin);
     }
     return index;
@@ -54,14 +54,14 @@ class PinNameAgreementTest : public testing::Test {
     part.name = name;
     part.numPins = static_cast<int>(pins.size());
     library.parts.push_back(part);
-    for (const GatePin& spec : pins) {
+    for (const GatePin& given : pins) {
       PartPin pin;
       pin.key = index;
-      pin.partNum = spec.partNum;
-      pin.symPinNum = spec.symPinNum;
-      pin.pinName = spec.name;
-      pin.pinNameAsRead = spec.name;
-      pin.symbolRefs = {spec.symbol, kNoIndex, kNoIndex, kNoIndex};
+      pin.partNum = given.partNum;
+      pin.symPinNum = given.symPinNum;
+      pin.pinName = given.name;
+      pin.pinNameAsRead = given.name;
+      pin.symbolRefs = {given.symbol, kNoIndex, kNoIndex, kNoIndex};
       library.partPins.push_back(pin);
     }
     return index;
