@@ -1,6 +1,7 @@
 // The filter collision check on generated panes of 5 000 to 500 000 names, with the default
 // Expedition filters and a few real collisions, so linear growth is visible. The log is closed,
 // so only the check itself is timed.
+#include "QuietHost.h"
 #include "conditioning/FilterCollisions.h"
 #include "core/Printf.h"
 #include "settings/Settings.h"
@@ -26,20 +27,6 @@ std::vector<std::string> CellNames(int count) {
   }
   return names;
 }
-
-class QuietHost : public Host {
- public:
-  void SetStatusText(std::string_view) override {}
-  void Repaint() override {}
-  void SetProgressMax(int) override {}
-  void SetProgressPosition(int) override {}
-  void StepProgress() override {}
-  OverwriteAnswer ConfirmOverwrite(const std::filesystem::path&) override {
-    return OverwriteAnswer::No;
-  }
-  void ShowResult(std::string_view) override {}
-  void ShowError(std::string_view) override {}
-};
 
 void BM_CountFilterCollisions(benchmark::State& state) {
   const std::vector<std::string> names = CellNames(static_cast<int>(state.range(0)));

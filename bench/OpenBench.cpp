@@ -2,6 +2,7 @@
 // Throughput is reported as bytes per second; peak_rss_mb is the process's peak resident size
 // (run one size alone with --benchmark_filter to read it for that size).
 #include "LibraryGenerator.h"
+#include "QuietHost.h"
 #include "workflow/OpenLibrary.h"
 
 #include <benchmark/benchmark.h>
@@ -13,20 +14,6 @@
 
 namespace lorventa::bench {
 namespace {
-
-class QuietHost : public Host {
- public:
-  void SetStatusText(std::string_view) override {}
-  void Repaint() override {}
-  void SetProgressMax(int) override {}
-  void SetProgressPosition(int) override {}
-  void StepProgress() override {}
-  OverwriteAnswer ConfirmOverwrite(const std::filesystem::path&) override {
-    return OverwriteAnswer::No;
-  }
-  void ShowResult(std::string_view) override {}
-  void ShowError(std::string_view) override {}
-};
 
 std::filesystem::path LibraryFile(int megabytes, bool full) {
   static std::map<std::pair<int, bool>, std::filesystem::path> files;

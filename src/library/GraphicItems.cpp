@@ -260,6 +260,18 @@ struct LabelPlacement {
   double rotation = 0;
 };
 
+// Attributes and texts take the same placement fields.
+template <class Label>
+void Place(Label& label, const LabelPlacement& placement) {
+  label.x = placement.x;
+  label.y = placement.y;
+  label.rotation = placement.rotation;
+  label.visible = placement.visible;
+  label.flipped = placement.flipped;
+  label.justify = placement.justify;
+  label.textStyle = placement.textStyle;
+}
+
 FieldResult<LabelPlacement> ReadPlacement(const FieldReader& fields,
                                           std::optional<PointField> point,
                                           const LabelCodes& codes,
@@ -324,13 +336,7 @@ ReadStatus ReadAttr(const FieldReader& fields,
   attr.key = target.key;
   attr.name = name->value;
   attr.value = value->value;
-  attr.x = placement->x;
-  attr.y = placement->y;
-  attr.rotation = placement->rotation;
-  attr.visible = placement->visible;
-  attr.flipped = placement->flipped;
-  attr.justify = placement->justify;
-  attr.textStyle = placement->textStyle;
+  Place(attr, *placement);
   target.attrs.push_back(std::move(attr));
   return ReadStatus::Accepted();
 }
@@ -357,13 +363,7 @@ ReadStatus ReadText(const FieldReader& fields,
   Text text;
   text.key = target.key;
   text.text = string->value;
-  text.x = placement->x;
-  text.y = placement->y;
-  text.rotation = placement->rotation;
-  text.visible = placement->visible;
-  text.flipped = placement->flipped;
-  text.justify = placement->justify;
-  text.textStyle = placement->textStyle;
+  Place(text, *placement);
   target.texts.push_back(std::move(text));
   return ReadStatus::Accepted();
 }
