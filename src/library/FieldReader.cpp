@@ -76,6 +76,9 @@ bool IsListOf(std::string_view list, std::string_view keyword) {
 }
 
 int TruncateToInt(double value) {
+  if (std::isnan(value)) {
+    return 0;
+  }
   constexpr double kLowest = std::numeric_limits<int>::min();
   constexpr double kHighest = std::numeric_limits<int>::max();
   return static_cast<int>(std::clamp(std::trunc(value), kLowest, kHighest));

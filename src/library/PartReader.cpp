@@ -1,5 +1,7 @@
 #include "library/PartReader.h"
 
+#include "library/FieldReader.h"
+#include "library/GraphicItems.h"
 #include "library/Scanner.h"
 
 #include <algorithm>
@@ -83,20 +85,6 @@ Name NameAt(std::string_view text, std::size_t from) {
   return name;
 }
 
-// Truncated toward zero; huge values saturate instead of overflowing.
-int TruncateToInt(double value) {
-  if (std::isnan(value)) {
-    return 0;
-  }
-  if (value >= static_cast<double>(INT_MAX)) {
-    return INT_MAX;
-  }
-  if (value <= static_cast<double>(INT_MIN)) {
-    return INT_MIN;
-  }
-  return static_cast<int>(value);
-}
-
 // The integer after a keyword that starts at keywordAt; nullopt when no ")" closes it.
 std::optional<int> IntAfter(std::string_view text,
                             std::size_t keywordAt,
@@ -106,27 +94,6 @@ std::optional<int> IntAfter(std::string_view text,
     return std::nullopt;
   }
   return TruncateToInt(ParseNumber(*value));
-}
-
-// Every word is compared over its own length, in this order, so "Left" is tried after "LowerLeft".
-std::optional<Justification> JustifyWord(std::string_view text) {
-  static constexpr std::pair<std::string_view, Justification> kWords[] = {
-      {"LowerLeft",   Justification::LowerLeft  },
-      {"LowerCenter", Justification::LowerCenter},
-      {"LowerRight",  Justification::LowerRight },
-      {"Left",        Justification::Left       },
-      {"Center",      Justification::Center     },
-      {"Right",       Justification::Right      },
-      {"UpperLeft",   Justification::UpperLeft  },
-      {"UpperCenter", Justification::UpperCenter},
-      {"UpperRight",  Justification::UpperRight },
-  };
-  for (const auto& [word, justify] : kWords) {
-    if (text.starts_with(word)) {
-      return justify;
-    }
-  }
-  return std::nullopt;
 }
 
 class PartReader {
@@ -589,7 +556,7 @@ class PartReader {
     constexpr std::string_view kJustify = "(justify";
     if (const std::size_t at = FindKeyword(list, kJustify, after); at != kNpos) {
       const std::size_t word = at + kJustify.size() + 1;
-      if (!JustifyWord(word <= list.size() ? list.substr(word) : std::string_view())) {
+      if (!JustificationFromWord(word <= list.size() ? list.substr(word) : std::string_view())) {
         return Fail(kPartAttrBadJustify, OffsetOf(list, at));
       }
     }
