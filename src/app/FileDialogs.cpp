@@ -6,16 +6,19 @@
 namespace lorventa {
 
 QString QtFilter(const QString& descriptionAndPatterns) {
-  const qsizetype bar = descriptionAndPatterns.indexOf(u'|');
-  if (bar < 0) {
+  const QStringList parts = descriptionAndPatterns.split(u'|');
+  if (parts.size() < 2) {
     return descriptionAndPatterns;
   }
-  QStringList patterns = descriptionAndPatterns.mid(bar + 1).split(u';', Qt::SkipEmptyParts);
-  for (QString& pattern : patterns) {
-    pattern = pattern.trimmed();
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+    for (QString& pattern : patterns) {
+      pattern = pattern.trimmed();
+    }
+    filters << parts[i].trimmed() + QStringLiteral(" (") + patterns.join(u' ') + u')';
   }
-  return descriptionAndPatterns.left(bar).trimmed() + QStringLiteral(" (") + patterns.join(u' ')
-         + u')';
+  return filters.join(QStringLiteral(";;"));
 }
 
 std::optional<QString> QtFileDialogs::OpenLibraryFile(QWidget* parent, const QString& filter) {

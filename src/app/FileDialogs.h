@@ -40,7 +40,7 @@ class QtFileDialogs : public FileDialogs {
   QString mOpenFolder;  // where the open dialog was last answered
 };
 
-// "Description|*.a;*.b" -> "Description (*.a *.b)".
+// "Description|*.a;*.b|Other|*.c" -> "Description (*.a *.b);;Other (*.c)".
 QString QtFilter(const QString& descriptionAndPatterns);
 
 }  // namespace lorventa

@@ -35,7 +35,10 @@
 namespace lorventa {
 namespace {
 
-constexpr const char* kOpenFilter = "ASCII формат библиотек PCAD200x|*.lia";
+// The library section of P-CAD's ASCII boards and schematics reads like a library of its own.
+constexpr const char* kOpenFilter =
+    "ASCII формат библиотек PCAD200x|*.lia;*.LIA|"
+    "Платы и схемы PCAD200x в формате ASCII|*.pcb;*.PCB;*.sch;*.SCH";
 constexpr const char* kProgramTitle = "Lorventa — транслятор библиотек PCAD200x";
 
 // Fixed at start, applied to the menus on every activation: Expedition, PADS, KiCad.

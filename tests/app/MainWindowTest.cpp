@@ -59,7 +59,9 @@ class MainWindowTest : public testing::Test {
 
 TEST_F(MainWindowTest, OpenFillsThePanesInRecordOrderAndEnablesTheCommands) {
   OpenLinking();
-  EXPECT_EQ(program.dialogs.openFilters.front(), Q("ASCII формат библиотек PCAD200x (*.lia)"));
+  EXPECT_EQ(program.dialogs.openFilters.front(),
+            Q("ASCII формат библиотек PCAD200x (*.lia *.LIA);;"
+              "Платы и схемы PCAD200x в формате ASCII (*.pcb *.PCB *.sch *.SCH)"));
   EXPECT_EQ(program.Rows("Parts"), (Rows{"U1", "U2", "U3"}));
   EXPECT_EQ(program.Rows("Cells"), (Rows{"C1", "C2"}));
   // Sorted by name before the first text style, whatever the file's order.
@@ -262,6 +264,7 @@ TEST(QtFilterTest, TranslatesDescriptionAndPatterns) {
             Q("ASCII формат библиотек PCAD200x (*.lia)"));
   EXPECT_EQ(QtFilter(Q("Expedition (hkp, sym)|*.hkp; *.1")),
             Q("Expedition (hkp, sym) (*.hkp *.1)"));
+  EXPECT_EQ(QtFilter(Q("A|*.a|B|*.b;*.c")), Q("A (*.a);;B (*.b *.c)"));
 }
 
 TEST(TranslationTest, QtTextsAreRussian) {
