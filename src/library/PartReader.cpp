@@ -26,31 +26,6 @@ bool StartsWith(std::string_view text, std::size_t at, std::string_view word) {
   return at <= text.size() && text.substr(at).starts_with(word);
 }
 
-// First occurrence of keyword at or after from that is not inside a quoted string, so that a name
-// such as "R (attr)" never passes for a list. from must lie outside quotes.
-std::size_t FindKeyword(std::string_view text, std::string_view keyword, std::size_t from = 0) {
-  const char stops[] = {'"', keyword.front(), '\0'};
-  std::size_t i = from;
-  while (i < text.size()) {
-    i = text.find_first_of(stops, i);
-    if (i == kNpos) {
-      return kNpos;
-    }
-    if (text[i] == '"') {
-      i = SkipQuoted(text, i);
-      if (i == kNpos) {
-        return kNpos;
-      }
-      continue;
-    }
-    if (text.compare(i, keyword.size(), keyword) == 0) {
-      return i;
-    }
-    ++i;
-  }
-  return kNpos;
-}
-
 // A name after its keyword: the quoted text, or, for hand-edited files that drop the quotes, the
 // bare word up to the next blank or ")".
 struct Name {
@@ -136,7 +111,7 @@ class PartReader {
       return Fail(kPartNoHeader, name.begin);
     }
     mPart.name = std::string(name.value);
-    mPosition = FindKeyword(mRecord, "(", name.End());
+    mPosition = FindOutsideQuotes(mRecord, "(", name.End());
     if (mPosition == kNpos) {
       return Fail(kPartNoName, mRecord.size());
     }
@@ -151,7 +126,7 @@ class PartReader {
   }
 
   ReadStatus ReadHeader() {
-    const std::size_t at = FindKeyword(mRecord, "(compHeader", mPosition);
+    const std::size_t at = FindOutsideQuotes(mRecord, "(compHeader", mPosition);
     if (at == kNpos) {
       return Fail(kPartNoHeader, mPosition);
     }
@@ -161,14 +136,14 @@ class PartReader {
     }
     mPosition = at + header->size();
 
-    const std::size_t numPinsAt = FindKeyword(*header, "(numPins");
+    const std::size_t numPinsAt = FindOutsideQuotes(*header, "(numPins");
     const auto numPins =
         numPinsAt == kNpos ? std::nullopt : IntAfter(*header, numPinsAt, "(numPins");
     if (!numPins) {
       return Fail(kPartNoNumPins, OffsetOf(*header, numPinsAt == kNpos ? 0 : numPinsAt));
     }
     mPart.numPins = *numPins;
-    const std::size_t numPartsAt = FindKeyword(*header, "(numParts");
+    const std::size_t numPartsAt = FindOutsideQuotes(*header, "(numParts");
     const auto numParts =
         numPartsAt == kNpos ? std::nullopt : IntAfter(*header, numPartsAt, "(numParts");
     if (!numParts) {
@@ -177,7 +152,7 @@ class PartReader {
     mPart.numParts = *numParts;
 
     constexpr std::string_view kPrefix = "(refDesPrefix";
-    const std::size_t prefixAt = FindKeyword(*header, kPrefix);
+    const std::size_t prefixAt = FindOutsideQuotes(*header, kPrefix);
     if (prefixAt == kNpos) {
       return Fail(kPartNoRefDesPrefix, OffsetOf(*header, 0));
     }
@@ -198,13 +173,13 @@ class PartReader {
 
   ReadStatus ReadPins() {
     // "(compPin" without the blank also matches "(compPinRef"; the check is as loose as that.
-    if (mPart.numPins != 0 && FindKeyword(mRecord, "(compPin", mPosition) == kNpos) {
+    if (mPart.numPins != 0 && FindOutsideQuotes(mRecord, "(compPin", mPosition) == kNpos) {
       return Fail(kPartNoCompPin, mPosition);
     }
     constexpr std::string_view kPin = "(compPin ";
     int count = 0;
-    for (std::size_t at = FindKeyword(mRecord, kPin, mPosition); at != kNpos;
-         at = FindKeyword(mRecord, kPin, mPosition)) {
+    for (std::size_t at = FindOutsideQuotes(mRecord, kPin, mPosition); at != kNpos;
+         at = FindOutsideQuotes(mRecord, kPin, mPosition)) {
       const auto list = BalancedList(mRecord, at);
       if (!list) {
         return Fail(kPartPinTruncated, at);
@@ -236,7 +211,7 @@ class PartReader {
     partPin.pinDes = std::string(des.value);
 
     constexpr std::string_view kPinName = "(pinName";
-    if (const std::size_t at = FindKeyword(pin, kPinName); at != kNpos) {
+    if (const std::size_t at = FindOutsideQuotes(pin, kPinName); at != kNpos) {
       const Name pinName = NameAt(pin, at + kPinName.size());
       if (!pinName.ok) {
         return Fail(kPartPinTruncated, OffsetOf(pin, at));
@@ -257,7 +232,7 @@ class PartReader {
         {"(pinEq",     kPartPinNoPinEq,     &partPin.pinEq    },
     };
     for (const Field& field : fields) {
-      const std::size_t at = FindKeyword(pin, field.keyword);
+      const std::size_t at = FindOutsideQuotes(pin, field.keyword);
       if (at == kNpos) {
         return Fail(field.missing, OffsetOf(pin, 0));
       }
@@ -272,7 +247,7 @@ class PartReader {
     }
 
     constexpr std::string_view kPinType = "(pinType";
-    if (const std::size_t at = FindKeyword(pin, kPinType); at != kNpos) {
+    if (const std::size_t at = FindOutsideQuotes(pin, kPinType); at != kNpos) {
       const auto value = ValueAt(pin, at + kPinType.size());
       if (!value) {
         return Fail(kPartPinTruncated, OffsetOf(pin, at));
@@ -289,8 +264,8 @@ class PartReader {
 
   ReadStatus ReadSymbols() {
     constexpr std::string_view kAttached = "(attachedSymbol";
-    for (std::size_t at = FindKeyword(mRecord, kAttached, mPosition); at != kNpos;
-         at = FindKeyword(mRecord, kAttached, mPosition)) {
+    for (std::size_t at = FindOutsideQuotes(mRecord, kAttached, mPosition); at != kNpos;
+         at = FindOutsideQuotes(mRecord, kAttached, mPosition)) {
       const auto list = BalancedList(mRecord, at);
       if (!list) {
         return Fail(kPartSymbolTruncated, at);
@@ -306,7 +281,7 @@ class PartReader {
 
   ReadStatus ReadAttachedSymbol(std::string_view list) {
     constexpr std::string_view kGate = "attachedSymbol (partNum";
-    const std::size_t gateAt = FindKeyword(list, kGate);
+    const std::size_t gateAt = FindOutsideQuotes(list, kGate);
     if (gateAt == kNpos) {
       return ReadStatus::Accepted();  // an entry without its gate attaches nothing
     }
@@ -315,7 +290,7 @@ class PartReader {
       return Fail(kPartSymbolTruncated, OffsetOf(list, gateAt));
     }
     constexpr std::string_view kSymbolName = "(symbolName";
-    const std::size_t nameAt = FindKeyword(list, kSymbolName);
+    const std::size_t nameAt = FindOutsideQuotes(list, kSymbolName);
     if (nameAt == kNpos) {
       return Fail(kPartSymbolNoName, OffsetOf(list, 0));
     }
@@ -333,13 +308,13 @@ class PartReader {
     // P-CAD always writes the alternative; an entry without one is its Normal form, an entry
     // with a word we do not know fills no slot.
     int slot = -1;
-    if (FindKeyword(list, "altType Normal") != kNpos) {
+    if (FindOutsideQuotes(list, "altType Normal") != kNpos) {
       slot = kNormalSymbol;
-    } else if (FindKeyword(list, "altType IEEE") != kNpos) {
+    } else if (FindOutsideQuotes(list, "altType IEEE") != kNpos) {
       slot = kIeeeSymbol;
-    } else if (FindKeyword(list, "altType DeMorgan") != kNpos) {
+    } else if (FindOutsideQuotes(list, "altType DeMorgan") != kNpos) {
       slot = kDeMorganSymbol;
-    } else if (FindKeyword(list, "altType") == kNpos) {
+    } else if (FindOutsideQuotes(list, "altType") == kNpos) {
       slot = kNormalSymbol;
     }
     if (slot < 0) {
@@ -356,7 +331,7 @@ class PartReader {
   ReadStatus ReadPattern() {
     mPart.cell = kNoIndex;
     mPart.numPads = 0;
-    const std::size_t nameAt = FindKeyword(mRecord, "(patternName", mPosition);
+    const std::size_t nameAt = FindOutsideQuotes(mRecord, "(patternName", mPosition);
     if (nameAt == kNpos) {
       return ReadStatus::Accepted();
     }
@@ -365,7 +340,7 @@ class PartReader {
     std::size_t open = mPosition;
     std::string_view list;
     for (;;) {
-      open = FindKeyword(mRecord, "(", open);
+      open = FindOutsideQuotes(mRecord, "(", open);
       if (open == kNpos) {
         return Fail(kPartPatternTruncated, nameAt);
       }
@@ -395,7 +370,7 @@ class PartReader {
     }
 
     constexpr std::string_view kNumPads = "(numPads";
-    const std::size_t numPadsAt = FindKeyword(list, kNumPads);
+    const std::size_t numPadsAt = FindOutsideQuotes(list, kNumPads);
     if (numPadsAt == kNpos) {
       return Fail(kPartNoNumPads, open);
     }
@@ -410,14 +385,14 @@ class PartReader {
   ReadStatus ReadPadMap(std::string_view list) {
     constexpr std::string_view kPadNum = "(padNum";
     constexpr std::string_view kPinRef = "(compPinRef";
-    std::size_t position = FindKeyword(list, kPadNum);
+    std::size_t position = FindOutsideQuotes(list, kPadNum);
     if (position == kNpos) {
       return mPart.numPads != 0 ? Fail(kPartNoPadNum, OffsetOf(list, 0)) : ReadStatus::Accepted();
     }
     IndexCellPads();
     int pairs = 0;
     for (;;) {
-      const std::size_t padAt = FindKeyword(list, "(", position);
+      const std::size_t padAt = FindOutsideQuotes(list, "(", position);
       if (padAt == kNpos) {
         break;
       }
@@ -430,7 +405,7 @@ class PartReader {
         return Fail(kPartPadMapTruncated, OffsetOf(list, padAt));
       }
       position = padAt + padLength;
-      const std::size_t refAt = FindKeyword(list, "(", position);
+      const std::size_t refAt = FindOutsideQuotes(list, "(", position);
       if (refAt == kNpos || !StartsWith(list, refAt, kPinRef)) {
         return Fail(kPartPadMapNoCompPinRef, OffsetOf(list, refAt == kNpos ? position : refAt));
       }
@@ -510,8 +485,8 @@ class PartReader {
 
   ReadStatus ReadAttrs() {
     constexpr std::string_view kAttr = "(attr";
-    for (std::size_t at = FindKeyword(mRecord, kAttr, mPosition); at != kNpos;
-         at = FindKeyword(mRecord, kAttr, mPosition)) {
+    for (std::size_t at = FindOutsideQuotes(mRecord, kAttr, mPosition); at != kNpos;
+         at = FindOutsideQuotes(mRecord, kAttr, mPosition)) {
       const auto list = BalancedList(mRecord, at);
       if (!list) {
         return Fail(kPartAttrTruncated, at);
@@ -542,7 +517,7 @@ class PartReader {
     const std::size_t after = name.End() + value.End();
 
     constexpr std::string_view kPt = "(pt";
-    if (const std::size_t at = FindKeyword(list, kPt, after); at != kNpos) {
+    if (const std::size_t at = FindOutsideQuotes(list, kPt, after); at != kNpos) {
       const auto point = ParsePoint(list.substr(at + kPt.size()), mContext.units);
       if (!point) {
         return Fail(kPartAttrBadPoint, OffsetOf(list, at));
@@ -554,7 +529,7 @@ class PartReader {
     // The word is checked, but a component attribute is always anchored LowerLeft: that is how
     // every target has been fed from these libraries.
     constexpr std::string_view kJustify = "(justify";
-    if (const std::size_t at = FindKeyword(list, kJustify, after); at != kNpos) {
+    if (const std::size_t at = FindOutsideQuotes(list, kJustify, after); at != kNpos) {
       const std::size_t word = at + kJustify.size() + 1;
       if (!JustificationFromWord(word <= list.size() ? list.substr(word) : std::string_view())) {
         return Fail(kPartAttrBadJustify, OffsetOf(list, at));
@@ -563,7 +538,7 @@ class PartReader {
     attr.justify = Justification::LowerLeft;
 
     constexpr std::string_view kStyle = "(textStyleRef";
-    const std::size_t styleAt = FindKeyword(list, kStyle, after);
+    const std::size_t styleAt = FindOutsideQuotes(list, kStyle, after);
     if (styleAt == kNpos) {
       return Fail(kPartAttrNoTextStyle, OffsetOf(list, 0));
     }
