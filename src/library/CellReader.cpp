@@ -1,9 +1,10 @@
 #include "library/CellReader.h"
 
-#include "core/Printf.h"
 #include "library/AppendGuard.h"
 #include "library/FieldReader.h"
 #include "library/GraphicItems.h"
+
+#include <string>
 
 namespace lorventa {
 namespace {
@@ -96,7 +97,7 @@ ReadStatus ReadPad(std::string_view item, const ReadContext& context, int key) {
     }
     pad.pinDes = pinDes->value;
   } else {
-    pad.pinDes = Sprintf("%i", pad.padNum);
+    pad.pinDes = std::to_string(pad.padNum);
   }
   context.library.cellPads.push_back(std::move(pad));
   return ReadStatus::Accepted();

@@ -19,8 +19,10 @@ std::size_t FindOutsideQuotes(std::string_view text, std::string_view keyword, s
   std::size_t position = from;
   std::size_t hit = FindKeyword(text, keyword, position);
   while (hit != kNotFound) {
-    const std::size_t quote = text.find('"', position);
-    if (quote == kNotFound || hit < quote) {
+    // Only a quote before the hit can hide it; looking further would rescan the rest of a long
+    // quote-free block for every list in it.
+    const std::size_t quote = text.substr(0, hit).find('"', position);
+    if (quote == kNotFound) {
       return hit;
     }
     position = SkipQuoted(text, quote);

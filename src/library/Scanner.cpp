@@ -331,7 +331,8 @@ double ParseNumber(std::string_view text) {
 double ParseLength(std::string_view text, FileUnits units) {
   std::size_t end = 0;
   const double value = ParseToken(NumberToken(text, end));
-  if (end < text.size()) {
+  // Every unit word starts with m or i; most numbers have none, so that letter is looked at first.
+  if (end + 1 < text.size() && ((text[end + 1] | 0x20) == 'm' || (text[end + 1] | 0x20) == 'i')) {
     const std::string_view unit = text.substr(end + 1);
     if (StartsWithNoCase(unit, "mm")) {
       return value;

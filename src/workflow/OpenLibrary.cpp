@@ -46,10 +46,16 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& text) {
   if (size < 0) {
     return false;
   }
-  text.resize(static_cast<std::size_t>(size));
   in.seekg(0);
-  in.read(text.data(), size);
-  return in.gcount() == size;
+  // The read fills the buffer, so it is not cleared first: on a large library that would be a
+  // second pass over the whole file.
+  bool complete = false;
+  text.resize_and_overwrite(static_cast<std::size_t>(size), [&](char* buffer, std::size_t length) {
+    in.read(buffer, static_cast<std::streamsize>(length));
+    complete = in.gcount() == static_cast<std::streamsize>(length);
+    return complete ? length : static_cast<std::size_t>(in.gcount());
+  });
+  return complete;
 }
 
 // A fatal condition of the Open command: numbered log line, log closed, box text returned.
