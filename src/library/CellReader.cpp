@@ -111,8 +111,8 @@ bool IsAssemblyPoint(std::string_view item) {
 
 // Each item of a layer block: the lists inside it after its keyword, in order.
 template <class ReadItem>
-ReadStatus ForEachItem(std::string_view block, ReadItem&& readItem) {
-  ListCursor items(block, 1);
+ReadStatus ForEachItem(std::string_view block, const ReadContext& context, ReadItem&& readItem) {
+  ListCursor items(block, 1, context.lists);
   while (const auto item = items.Next()) {
     if (const ReadStatus status = readItem(*item); !status.Ok()) {
       return status;
@@ -129,7 +129,7 @@ ReadStatus ReadPadLayer(std::string_view block,
                         LayerSlot& slot,
                         int key) {
   slot.key = key;
-  return ForEachItem(block, [&](std::string_view item) {
+  return ForEachItem(block, context, [&](std::string_view item) {
     if (IsListOf(item, "pad")) {
       slot.present = true;
       return ReadPad(item, context, key);
@@ -160,7 +160,7 @@ ReadStatus ReadContentLayer(std::string_view block,
   Library& library = context.library;
   GraphicTarget target{slot.key,          library.cellLines, library.cellArcs, library.cellCircles,
                        library.cellPolys, library.cellAttrs, library.cellTexts};
-  return ForEachItem(block, [&](std::string_view item) {
+  return ForEachItem(block, context, [&](std::string_view item) {
     if (IsListOf(item, "layerNumRef")) {
       return ReadStatus::Accepted();
     }
@@ -190,7 +190,7 @@ ReadStatus ReadCellGraphic(std::string_view text,
   }
   graphic.name = name->value;
   bool hasBlock = false;
-  ListCursor blocks(text, 1);
+  ListCursor blocks(text, 1, context.lists);
   while (const auto block = blocks.Next()) {
     ReadStatus status;
     if (IsListOf(*block, "multiLayer")) {
@@ -234,7 +234,7 @@ ReadStatus ReadCell(std::string_view record, ReadContext& context) {
     return fields.Fail(kCellGraphicsMissing);
   }
   for (; graphicAt != kNotFound; graphicAt = fields.Find(kGraphicsDef, graphicAt)) {
-    const auto graphicText = BalancedList(record, graphicAt);
+    const auto graphicText = BalancedList(record, graphicAt, context.lists);
     if (!graphicText) {
       return fields.FailAt(kCellGraphicRunsPastRecord, graphicAt);
     }

@@ -46,7 +46,7 @@ std::optional<std::string_view> ListCursor::Next() {
     return std::nullopt;
   }
   mPosition = open;
-  const std::optional<std::string_view> list = BalancedList(mText, open);
+  const std::optional<std::string_view> list = BalancedList(mText, open, mIndex);
   if (!list) {
     mRunsPast = true;
     return std::nullopt;

@@ -48,7 +48,8 @@ std::size_t FindOutsideQuotes(std::string_view text,
 // (RunsPast, with Position at its "(").
 class ListCursor {
  public:
-  ListCursor(std::string_view text, std::size_t from) : mText(text), mPosition(from) {}
+  ListCursor(std::string_view text, std::size_t from, const ListIndex* index = nullptr)
+      : mText(text), mPosition(from), mIndex(index) {}
 
   std::optional<std::string_view> Next();
   bool RunsPast() const { return mRunsPast; }
@@ -58,6 +59,7 @@ class ListCursor {
  private:
   std::string_view mText;
   std::size_t mPosition;
+  const ListIndex* mIndex;
   bool mRunsPast = false;
 };
 

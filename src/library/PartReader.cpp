@@ -130,7 +130,7 @@ class PartReader {
     if (at == kNpos) {
       return Fail(kPartNoHeader, mPosition);
     }
-    const auto header = BalancedList(mRecord, at);
+    const auto header = BalancedList(mRecord, at, mContext.lists);
     if (!header) {
       return Fail(kPartNoHeader, at);
     }
@@ -180,7 +180,7 @@ class PartReader {
     int count = 0;
     for (std::size_t at = FindOutsideQuotes(mRecord, kPin, mPosition); at != kNpos;
          at = FindOutsideQuotes(mRecord, kPin, mPosition)) {
-      const auto list = BalancedList(mRecord, at);
+      const auto list = BalancedList(mRecord, at, mContext.lists);
       if (!list) {
         return Fail(kPartPinTruncated, at);
       }
@@ -266,7 +266,7 @@ class PartReader {
     constexpr std::string_view kAttached = "(attachedSymbol";
     for (std::size_t at = FindOutsideQuotes(mRecord, kAttached, mPosition); at != kNpos;
          at = FindOutsideQuotes(mRecord, kAttached, mPosition)) {
-      const auto list = BalancedList(mRecord, at);
+      const auto list = BalancedList(mRecord, at, mContext.lists);
       if (!list) {
         return Fail(kPartSymbolTruncated, at);
       }
@@ -344,7 +344,7 @@ class PartReader {
       if (open == kNpos) {
         return Fail(kPartPatternTruncated, nameAt);
       }
-      const std::size_t length = BalancedListLength(mRecord, open);
+      const std::size_t length = BalancedListLength(mRecord, open, mContext.lists);
       if (length == kNpos) {
         return Fail(kPartPatternTruncated, open);
       }
@@ -400,7 +400,7 @@ class PartReader {
         return Fail(kPartPadMapNoPadNum, OffsetOf(list, padAt));
       }
       const auto padNum = IntAfter(list, padAt, kPadNum);
-      const std::size_t padLength = BalancedListLength(list, padAt);
+      const std::size_t padLength = BalancedListLength(list, padAt, mContext.lists);
       if (!padNum || padLength == kNpos) {
         return Fail(kPartPadMapTruncated, OffsetOf(list, padAt));
       }
@@ -410,7 +410,7 @@ class PartReader {
         return Fail(kPartPadMapNoCompPinRef, OffsetOf(list, refAt == kNpos ? position : refAt));
       }
       const Name des = NameAt(list, refAt + kPinRef.size());
-      const std::size_t refLength = BalancedListLength(list, refAt);
+      const std::size_t refLength = BalancedListLength(list, refAt, mContext.lists);
       if (!des.ok || refLength == kNpos) {
         return Fail(kPartPadMapTruncated, OffsetOf(list, refAt));
       }
@@ -487,7 +487,7 @@ class PartReader {
     constexpr std::string_view kAttr = "(attr";
     for (std::size_t at = FindOutsideQuotes(mRecord, kAttr, mPosition); at != kNpos;
          at = FindOutsideQuotes(mRecord, kAttr, mPosition)) {
-      const auto list = BalancedList(mRecord, at);
+      const auto list = BalancedList(mRecord, at, mContext.lists);
       if (!list) {
         return Fail(kPartAttrTruncated, at);
       }

@@ -6,6 +6,7 @@
 
 #include "core/MessageLog.h"
 #include "library/Library.h"
+#include "library/Scanner.h"
 
 namespace lorventa {
 
@@ -22,6 +23,8 @@ struct ReadContext {
   Library& library;
   FileUnits units;
   MessageLog& log;  // informational findings; numbered lines
+  // Where the lists of the record being read end; readers may pass it to the list look-ups.
+  const ListIndex* lists = nullptr;
 };
 
 }  // namespace lorventa

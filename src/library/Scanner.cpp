@@ -1,5 +1,6 @@
 #include "library/Scanner.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -140,7 +141,106 @@ std::size_t SkipQuoted(std::string_view text, std::size_t openQuote) {
   return std::string_view::npos;
 }
 
-std::size_t BalancedListLength(std::string_view text, std::size_t open) {
+std::size_t ListIndex::Build(std::string_view text) {
+  mBase = text.data();
+  mSize = 0;
+  mLists.clear();
+  mStack.clear();
+  if (text.empty() || text.size() >= kUnclosed) {
+    // Too large for the offsets: nothing is indexed and every look-up falls back to scanning.
+    return BalancedListLength(text, 0);
+  }
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  std::size_t end = std::string_view::npos;
+  // Handles the parenthesis or quote at i; false once the outer list has closed or the rest of
+  // the text is one unclosed string.
+  auto visit = [&](std::size_t& i) {
+    const char c = data[i];
+    if (c == '(') {
+      mStack.push_back(static_cast<std::uint32_t>(mLists.size()));
+      mLists.push_back({static_cast<std::uint32_t>(i), kUnclosed});
+    } else if (c == ')') {
+      if (mStack.empty()) {
+        return true;  // text before the first "(" of the list; cannot happen at text[0]
+      }
+      mLists[mStack.back()].close = static_cast<std::uint32_t>(i);
+      mStack.pop_back();
+      if (mStack.empty()) {
+        end = i + 1;
+        return false;
+      }
+    } else {
+      const std::size_t after = SkipQuoted(text, i);
+      if (after == std::string_view::npos) {
+        return false;
+      }
+      i = after - 1;
+    }
+    return true;
+  };
+  std::size_t i = 0;
+  bool going = true;
+#if defined(__SSE2__)
+  const __m128i opening = _mm_set1_epi8('(');
+  const __m128i closing = _mm_set1_epi8(')');
+  const __m128i quote = _mm_set1_epi8('"');
+  while (going && i + 16 <= size) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, opening), _mm_cmpeq_epi8(chunk, closing)),
+                     _mm_cmpeq_epi8(chunk, quote))));
+    std::size_t next = i + 16;
+    while (mask != 0) {
+      std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+      const bool isQuote = data[at] == '"';
+      if (!visit(at)) {
+        going = false;
+        break;
+      }
+      if (isQuote) {
+        next = at + 1;  // past the string, whose end may lie beyond this chunk
+        break;
+      }
+      mask &= mask - 1;
+    }
+    i = next;
+  }
+#endif
+  for (; going && i < size; ++i) {
+    if (kListClasses[static_cast<unsigned char>(data[i])] != kPlain && !visit(i)) {
+      break;
+    }
+  }
+  mSize = end == std::string_view::npos ? size : end;
+  return end;
+}
+
+std::optional<std::size_t> ListIndex::LengthAt(const char* open) const {
+  if (mBase == nullptr || open < mBase || open >= mBase + mSize) {
+    return std::nullopt;
+  }
+  const auto offset = static_cast<std::uint32_t>(open - mBase);
+  const auto found =
+      std::lower_bound(mLists.begin(), mLists.end(), offset,
+                       [](const Span& span, std::uint32_t at) { return span.open < at; });
+  if (found == mLists.end() || found->open != offset) {
+    return std::nullopt;
+  }
+  if (found->close == kUnclosed) {
+    return std::string_view::npos;
+  }
+  return static_cast<std::size_t>(found->close - offset) + 1;
+}
+
+std::size_t BalancedListLength(std::string_view text, std::size_t open, const ListIndex* index) {
+  if (index != nullptr && open < text.size()) {
+    if (const auto length = index->LengthAt(text.data() + open)) {
+      return *length != std::string_view::npos && open + *length <= text.size()
+                 ? *length
+                 : std::string_view::npos;
+    }
+  }
   const char* const data = text.data();
   const std::size_t size = text.size();
   int depth = 0;
@@ -201,8 +301,10 @@ std::size_t BalancedListLength(std::string_view text, std::size_t open) {
   return std::string_view::npos;
 }
 
-std::optional<std::string_view> BalancedList(std::string_view text, std::size_t open) {
-  const std::size_t length = BalancedListLength(text, open);
+std::optional<std::string_view> BalancedList(std::string_view text,
+                                             std::size_t open,
+                                             const ListIndex* index) {
+  const std::size_t length = BalancedListLength(text, open, index);
   if (length == std::string_view::npos) {
     return std::nullopt;
   }
@@ -438,6 +540,25 @@ std::optional<std::string_view> Scanner::ExtractRecord() {
   const std::string_view record = mText.substr(mPosition, length - 1);
   mPosition += length;
   return record;
+}
+
+std::optional<std::string_view> Scanner::ExtractRecord(ListIndex& index) {
+  if (!AdvanceToOpening()) {
+    return std::nullopt;
+  }
+  const std::size_t length = index.Build(mText.substr(mPosition));
+  if (length == std::string_view::npos) {
+    const std::string_view record = mText.substr(mPosition);
+    mPosition = mText.size();
+    return record;
+  }
+  const std::string_view record = mText.substr(mPosition, length - 1);
+  mPosition += length;
+  return record;
+}
+
+std::string_view Scanner::Upcoming() {
+  return AdvanceToOpening() ? mText.substr(mPosition) : std::string_view();
 }
 
 bool Scanner::EnterList() {

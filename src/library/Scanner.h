@@ -11,9 +11,11 @@
 #include "library/Library.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace lorventa {
 
@@ -33,12 +35,43 @@ std::size_t FindKeyword(std::string_view text, std::string_view keyword, std::si
 // closing quote is missing.
 std::size_t SkipQuoted(std::string_view text, std::size_t openQuote);
 
+// Where every list of one record ends, found in one scan of the record: the readers look up nested
+// lists again and again (a graphic, its layer blocks, their items), and a look-up here is a binary
+// search instead of another scan of the list.
+class ListIndex {
+ public:
+  // Indexes the list that starts at text[0] (a "(") and every list inside it; returns the list's
+  // length, closing parenthesis included, or npos when it runs to the end of text, as
+  // BalancedListLength(text, 0) would.
+  std::size_t Build(std::string_view text);
+  // The length of the list whose "(" is at open, a byte of the indexed text: npos when the list
+  // does not close inside the indexed list, nullopt when open is no indexed "(" (such as one
+  // inside a quoted string).
+  std::optional<std::size_t> LengthAt(const char* open) const;
+
+ private:
+  static constexpr std::uint32_t kUnclosed = 0xFFFFFFFFu;
+  struct Span {
+    std::uint32_t open;   // offset of the "("
+    std::uint32_t close;  // offset of its ")", or kUnclosed
+  };
+  const char* mBase = nullptr;
+  std::size_t mSize = 0;
+  std::vector<Span> mLists;  // ascending by open
+  std::vector<std::uint32_t> mStack;
+};
+
 // Length of the parenthesis-balanced list that starts at text[open] (a '('), closing parenthesis
-// included, quotes respected; npos when the list runs past the end of text.
-std::size_t BalancedListLength(std::string_view text, std::size_t open = 0);
+// included, quotes respected; npos when the list runs past the end of text. With the index of the
+// record that text lies in, the answer is looked up instead of scanned; it is the same either way.
+std::size_t BalancedListLength(std::string_view text,
+                               std::size_t open = 0,
+                               const ListIndex* index = nullptr);
 
 // The balanced list starting at text[open], or nullopt when it runs past the end of text.
-std::optional<std::string_view> BalancedList(std::string_view text, std::size_t open = 0);
+std::optional<std::string_view> BalancedList(std::string_view text,
+                                             std::size_t open = 0,
+                                             const ListIndex* index = nullptr);
 
 enum class QuoteStatus { Found, NoOpeningQuote, NoClosingQuote };
 
@@ -86,6 +119,11 @@ class Scanner {
   // name never starts a record. nullopt when no "(" is left. A list still open at the end of the
   // file runs to the end.
   std::optional<std::string_view> ExtractRecord();
+  // The same, indexing the record's lists on the way (one scan for both).
+  std::optional<std::string_view> ExtractRecord(ListIndex& index);
+  // The text from the next record's "(" to the end of the file, without moving on; empty when no
+  // record is left. Enough to tell the record's kind before it is cut out.
+  std::string_view Upcoming();
 
   // Steps into the next list, so that its children are read as top-level records.
   bool EnterList();

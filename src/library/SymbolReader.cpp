@@ -221,7 +221,7 @@ ReadStatus ReadSymbol(std::string_view record, ReadContext& context) {
   for (std::size_t pinAt = fields.Find(kPin, position); pinAt != kNotFound;
        pinAt = fields.Find(kPin, position)) {
     symbol.content = SymbolContent::PinsThenGraphics;
-    const auto pin = BalancedList(record, pinAt);
+    const auto pin = BalancedList(record, pinAt, context.lists);
     if (!pin) {
       return fields.FailAt(kPinRunsPastRecord, pinAt);
     }
@@ -238,7 +238,7 @@ ReadStatus ReadSymbol(std::string_view record, ReadContext& context) {
       symbol.index,        library.symbolLines, library.symbolArcs,  library.symbolCircles,
       library.symbolPolys, library.symbolAttrs, library.symbolTexts, &box};
   bool drawn = false;
-  ListCursor items(record, position);
+  ListCursor items(record, position, context.lists);
   while (const auto item = items.Next()) {
     const std::optional<GraphicKind> kind = ClassifyGraphic(*item, kSymbolRules);
     if (kind) {

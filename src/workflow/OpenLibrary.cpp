@@ -49,11 +49,15 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& text) {
   in.seekg(0);
   // The read fills the buffer, so it is not cleared first: on a large library that would be a
   // second pass over the whole file.
+  // GCC 12 hands the callback the capacity rather than the size asked for, so the size is taken
+  // from here.
+  const auto wanted = static_cast<std::size_t>(size);
   bool complete = false;
-  text.resize_and_overwrite(static_cast<std::size_t>(size), [&](char* buffer, std::size_t length) {
-    in.read(buffer, static_cast<std::streamsize>(length));
-    complete = in.gcount() == static_cast<std::streamsize>(length);
-    return complete ? length : static_cast<std::size_t>(in.gcount());
+  text.resize_and_overwrite(wanted, [&](char* buffer, std::size_t) {
+    in.read(buffer, static_cast<std::streamsize>(wanted));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    complete = got == wanted;
+    return got;
   });
   return complete;
 }
@@ -175,15 +179,18 @@ std::expected<OpenResult, Fatal> OpenLibrary(Document& document,
   library.libraryUnit = *units;
   scanner.EnterList();
 
-  ReadContext context{library, *units, log};
+  ListIndex lists;
+  ReadContext context{library, *units, log, &lists};
   OpenResult result;
   bool padStylesSorted = false;
   while (!scanner.AtEnd()) {
-    const auto record = scanner.ExtractRecord();
+    // Records the readers take are indexed while they are cut out; the rest is only skipped.
+    const RecordKind kind = ClassifyRecord(scanner.Upcoming());
+    const auto record =
+        kind == RecordKind::Unknown ? scanner.ExtractRecord() : scanner.ExtractRecord(lists);
     if (!record) {
       break;
     }
-    const RecordKind kind = ClassifyRecord(*record);
     bool sortedNow = false;
     if (kind == RecordKind::TextStyle && !padStylesSorted) {
       // P-CAD writes text styles before patterns, so every cell pad resolves against this order.

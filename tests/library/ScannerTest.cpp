@@ -52,6 +52,18 @@ TEST(ScannerTest, EntersTheLibraryListSoItsChildrenAreRecords) {
   EXPECT_TRUE(scanner.AtEnd());
 }
 
+TEST(ScannerTest, IndexingARecordCutsTheSameRecords) {
+  const std::string text = "(a \"x)\" (b (c))) junk (d \"\\\"(\" (e)) (f (g \"open";
+  Scanner plain(text);
+  Scanner indexed(text);
+  ListIndex index;
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(indexed.Upcoming(), plain.Upcoming());
+    EXPECT_EQ(indexed.ExtractRecord(index), plain.ExtractRecord());
+  }
+  EXPECT_TRUE(indexed.AtEnd());
+}
+
 TEST(ScannerTest, ReadsARecordOfAnySize) {
   std::string big = "(patternDefExtended \"X\"";
   while (big.size() < 300000) {
@@ -249,6 +261,38 @@ TEST(ParseNumberTest, ShortDecimalsMatchAFullConversion) {
     }
     const double expected = std::strtod(text.c_str(), nullptr);
     ASSERT_EQ(ParseNumber(text), expected) << text;
+  }
+}
+
+}  // namespace
+}  // namespace lorventa
+
+namespace lorventa {
+namespace {
+
+// Every list and every sub-text a reader may hand over must measure the same with the record's
+// index as by scanning, quotes, escapes and unclosed lists included.
+TEST(ListIndexTest, LooksUpWhatAScanFinds) {
+  std::mt19937 random(3);
+  const std::string alphabet = "(()) \"\\ab";
+  for (int round = 0; round < 400; ++round) {
+    std::string record(1 + random() % 60, ' ');
+    record[0] = '(';
+    for (std::size_t i = 1; i < record.size(); ++i) {
+      record[i] = alphabet[random() % alphabet.size()];
+    }
+    ListIndex index;
+    ASSERT_EQ(index.Build(record), BalancedListLength(record, 0)) << record;
+    for (std::size_t begin = 0; begin < record.size(); begin += 1 + random() % 4) {
+      const std::string_view text =
+          std::string_view(record).substr(begin, random() % record.size());
+      for (std::size_t open = 0; open < text.size(); ++open) {
+        if (text[open] == '(') {
+          ASSERT_EQ(BalancedListLength(text, open, &index), BalancedListLength(text, open))
+              << "record [" << record << "] text from " << begin << " [" << text << "] at " << open;
+        }
+      }
+    }
   }
 }
 

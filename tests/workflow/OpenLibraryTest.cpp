@@ -195,6 +195,10 @@ INSTANTIATE_TEST_SUITE_P(
         FatalCase{"empty_file", "",
                   "\r\n1:\tОшибка в заголовке файла! Аварийное завершение программы.\r\n",
                   "Ошибка в заголовке файла!"},
+        // Shorter than the buffer a string reserves by itself, where reading once went wrong.
+        FatalCase{"short_file", "no record here\r\n",
+                  "\r\n1:\tОшибка в заголовке файла! Аварийное завершение программы.\r\n",
+                  "Ошибка в заголовке файла!"},
         FatalCase{"no_unit", Crlf("(asciiHeader (asciiVersion 3 0))\n(library \"x\")\n"),
                   "\r\n1:\tВ заголовке отсутствует указание единицы измерения размеров! Аварийное "
                   "завершение программы.\r\n",
