@@ -449,23 +449,37 @@ double ParseLength(std::string_view text, FileUnits units) {
   return value * UnitFactor(units);
 }
 
+namespace {
+
+// Points and values are a few bytes long: a plain loop beats a library call there.
+std::size_t FindNear(std::string_view text, char wanted, std::size_t from) {
+  for (std::size_t i = from; i < text.size(); ++i) {
+    if (text[i] == wanted) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
 std::optional<ParsedPoint> ParsePoint(std::string_view text, FileUnits units) {
   // Hand-edited files sometimes put two blanks after "pt".
   std::size_t start = 0;
   while (start < text.size() && text[start] == ' ') {
     ++start;
   }
-  std::size_t blank = text.find(' ', start);
+  std::size_t blank = FindNear(text, ' ', start);
   if (blank == std::string_view::npos) {
     return std::nullopt;
   }
   if (blank + 1 < text.size() && (text[blank + 1] == 'm' || text[blank + 1] == 'i')) {
-    blank = text.find(' ', blank + 1);
+    blank = FindNear(text, ' ', blank + 1);
     if (blank == std::string_view::npos) {
       return std::nullopt;
     }
   }
-  const std::size_t close = text.find(')', blank + 1);
+  const std::size_t close = FindNear(text, ')', blank + 1);
   if (close == std::string_view::npos) {
     return std::nullopt;
   }
