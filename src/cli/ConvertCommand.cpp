@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
 #include <unistd.h>
 
 namespace lorventa::cli {
@@ -68,7 +69,7 @@ int ConvertOne(const std::filesystem::path& library,
                const ConvertStreams& streams) {
   const OverwritePolicy policy = options.overwrite.value_or(
       streams.interactive ? OverwritePolicy::Ask : OverwritePolicy::Never);
-  TerminalHost host(streams.out, streams.err, streams.interactive, options.quiet, policy);
+  TerminalHost host(streams.out, streams.err, streams.interactive, options.quiet, policy, std::cin);
   Document document;
   document.settingsFile = options.settingsFile.value_or(DesktopSettingsFile());
   if (!LoadDocumentSettings(document, host)) {

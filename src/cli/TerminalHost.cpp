@@ -2,7 +2,7 @@
 
 #include "library/Library.h"
 
-#include <iostream>
+#include <string>
 
 namespace lorventa::cli {
 
@@ -24,9 +24,18 @@ std::string TerminalText(std::string_view text) {
   return out;
 }
 
-TerminalHost::TerminalHost(
-    std::FILE* out, std::FILE* err, bool progress, bool quiet, OverwritePolicy policy)
-    : mOut(out), mErr(err), mProgress(progress && !quiet), mQuiet(quiet), mPolicy(policy) {}
+TerminalHost::TerminalHost(std::FILE* out,
+                           std::FILE* err,
+                           bool progress,
+                           bool quiet,
+                           OverwritePolicy policy,
+                           std::istream& answers)
+    : mOut(out),
+      mErr(err),
+      mProgress(progress && !quiet),
+      mQuiet(quiet),
+      mPolicy(policy),
+      mAnswers(answers) {}
 
 void TerminalHost::SetStatusText(std::string_view text) {
   mStatus = std::string(text);
@@ -95,7 +104,7 @@ OverwriteAnswer TerminalHost::ConfirmOverwrite(const std::filesystem::path& file
   std::fprintf(mErr, "Файл \"%s\" уже существует. Заменить? [Да/Всё/Нет] ", file.c_str());
   std::fflush(mErr);
   std::string answer;
-  if (!std::getline(std::cin, answer)) {
+  if (!std::getline(mAnswers, answer)) {
     mRefused = file;
     return OverwriteAnswer::No;
   }

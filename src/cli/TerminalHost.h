@@ -6,6 +6,7 @@
 #include "workflow/Host.h"
 
 #include <cstdio>
+#include <istream>
 #include <string>
 
 namespace lorventa::cli {
@@ -14,7 +15,13 @@ enum class OverwritePolicy { Ask, All, Never };
 
 class TerminalHost : public Host {
  public:
-  TerminalHost(std::FILE* out, std::FILE* err, bool progress, bool quiet, OverwritePolicy policy);
+  // Questions are answered from answers (the terminal's standard input in the program).
+  TerminalHost(std::FILE* out,
+               std::FILE* err,
+               bool progress,
+               bool quiet,
+               OverwritePolicy policy,
+               std::istream& answers);
 
   void SetStatusText(std::string_view text) override;
   void Repaint() override;
@@ -38,6 +45,7 @@ class TerminalHost : public Host {
   bool mProgress;
   bool mQuiet;
   OverwritePolicy mPolicy;
+  std::istream& mAnswers;
   bool mAll = false;
   std::string mStatus;
   int mMax = 0;
