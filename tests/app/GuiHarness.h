@@ -25,6 +25,15 @@
 
 namespace lorventa::test {
 
+inline std::string TestName() {
+  return testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+// The program's texts are UTF-8 literals.
+inline QString Q(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
 inline QApplication& GuiApplication() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -18,15 +18,9 @@ namespace {
 
 using test::FixtureCopy;
 using test::Program;
+using test::Q;
+using test::TestName;
 using Rows = std::vector<QString>;
-
-std::string TestName() {
-  return testing::UnitTest::GetInstance()->current_test_info()->name();
-}
-
-QString Q(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
 
 class MainWindowTest : public testing::Test {
  protected:

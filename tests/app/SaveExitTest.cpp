@@ -15,13 +15,8 @@ namespace {
 
 using test::FixtureCopy;
 using test::Program;
-
-std::string TestName() {
-  return testing::UnitTest::GetInstance()->current_test_info()->name();
-}
-QString Q(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
+using test::Q;
+using test::TestName;
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
