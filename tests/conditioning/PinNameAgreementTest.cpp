@@ -290,5 +290,26 @@ TEST_F(PinNameAgreementTest, UnnamedPinsAndGatesAfterAGap) {
   EXPECT_EQ(library.symbols.size(), 1U);
 }
 
+TEST_F(PinNameAgreementTest, GatesOneAndThreeOnlyLeaveGateThreeAsItIs) {
+  const int sym = AddSymbol("NAND", {
+                                        {1, "A"},
+                                        {2, "B"},
+  });
+  AddPart("U5", {
+                    {1, 1, "A",   sym},
+                    {1, 2, "B",   sym},
+                    {3, 1, "A B", sym},
+                    {3, 2, "Q",   sym},
+  });
+  const std::string log = Agree();
+  // Gate 1 agrees and reserves the symbol; there is no gate 2, so gate 3 is never looked at: its
+  // names are neither filtered ("A B" would become "A_B") nor given a copy.
+  EXPECT_EQ(log, std::string(kHeading) + "11:\tБронируем УГО \"NAND\" за компонентом \"U5\"\r\n");
+  EXPECT_EQ(library.partPins[2].pinName, "A B");
+  EXPECT_EQ(library.partPins[3].pinName, "Q");
+  EXPECT_EQ(library.partPins[2].symbolRefs[0], sym);
+  EXPECT_EQ(library.symbols.size(), 1U);
+}
+
 }  // namespace
 }  // namespace lorventa
