@@ -1,6 +1,7 @@
 #include "settings/IniFile.h"
 
 #include "core/Printf.h"
+#include "core/ProcessId.h"
 #include "settings/IniFormat.h"
 #include "settings/SettingValue.h"
 #include "settings/SettingsSchema.h"
@@ -87,8 +88,10 @@ std::expected<void, SettingsError> ReplaceFile(const std::filesystem::path& file
       return std::unexpected(WriteError(file));
     }
   }
+  // A name of its own for every save: two programs may write the same settings at once (the
+  // desktop program and a batch run), and a shared temporary file would mix their bytes.
   std::filesystem::path temporary = file;
-  temporary += ".new";
+  temporary += "." + std::to_string(CurrentProcessId()) + ".new";
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     if (out) {

@@ -1,3 +1,4 @@
+#include "core/ProcessId.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 
@@ -379,8 +380,9 @@ TEST_F(SettingsFileTest, SaveReplacesTheWholeFile) {
 TEST_F(SettingsFileTest, FailedSaveKeepsThePreviousFile) {
   const fs::path file = folder / "lorventa.ini";
   WriteFile(file, "[ViewTools]\r\nFontSize=16\r\n");
-  // The new text is written beside the file first; make that impossible.
-  fs::create_directory(folder / "lorventa.ini.new");
+  // The new text is written beside the file first, under a name of this process; make that
+  // impossible.
+  fs::create_directory(folder / ("lorventa.ini." + std::to_string(CurrentProcessId()) + ".new"));
   Settings settings;
   settings.SetIntegerText(IntegerSetting::FontSize, "8");
 
