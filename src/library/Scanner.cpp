@@ -542,33 +542,25 @@ bool Scanner::AdvanceToOpening() {
 }
 
 std::optional<std::string_view> Scanner::ExtractRecord() {
-  if (!AdvanceToOpening()) {
-    return std::nullopt;
-  }
-  const std::size_t length = BalancedListLength(mText, mPosition);
-  if (length == std::string_view::npos) {
-    const std::string_view record = mText.substr(mPosition);
-    mPosition = mText.size();
-    return record;
-  }
-  const std::string_view record = mText.substr(mPosition, length - 1);
-  mPosition += length;
-  return record;
+  return ExtractRecordWith(nullptr);
 }
 
 std::optional<std::string_view> Scanner::ExtractRecord(ListIndex& index) {
+  return ExtractRecordWith(&index);
+}
+
+std::optional<std::string_view> Scanner::ExtractRecordWith(ListIndex* index) {
   if (!AdvanceToOpening()) {
     return std::nullopt;
   }
-  const std::size_t length = index.Build(mText.substr(mPosition));
+  const std::string_view rest = mText.substr(mPosition);
+  const std::size_t length = index != nullptr ? index->Build(rest) : BalancedListLength(rest, 0);
   if (length == std::string_view::npos) {
-    const std::string_view record = mText.substr(mPosition);
     mPosition = mText.size();
-    return record;
+    return rest;
   }
-  const std::string_view record = mText.substr(mPosition, length - 1);
   mPosition += length;
-  return record;
+  return rest.substr(0, length - 1);
 }
 
 std::string_view Scanner::Upcoming() {

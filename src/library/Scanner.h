@@ -134,6 +134,7 @@ class Scanner {
 
  private:
   bool AdvanceToOpening();
+  std::optional<std::string_view> ExtractRecordWith(ListIndex* index);
 
   std::string_view mText;
   std::size_t mPosition = 0;
