@@ -369,12 +369,7 @@ TEST(CellPolyTest, TwoHundredFiftyFivePointsFitAndOneMoreFails) {
 
 // ---- Errors
 
-struct ErrorCase {
-  const char* name;
-  std::string text;  // the whole list (or a cut-off one), LF line ends
-  int code;
-  int line;  // where the reader stopped
-};
+using test::ErrorCase;
 
 class CellErrorTest : public testing::TestWithParam<ErrorCase> {};
 

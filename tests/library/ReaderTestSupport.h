@@ -18,6 +18,14 @@
 
 namespace lorventa::test {
 
+// One row of a reader's error table.
+struct ErrorCase {
+  const char* name;
+  std::string text;  // the whole list (or a cut-off one), LF line ends
+  int code;
+  int line;  // where the reader stopped
+};
+
 // A record as a reader receives it: from its "(" up to, not including, its closing ")". Test
 // texts are written as whole lists with LF line ends and get CR LF, as P-CAD writes them.
 inline std::string Record(std::string_view wholeList) {

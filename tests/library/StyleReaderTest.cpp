@@ -285,12 +285,7 @@ TEST(ReadPadStyleTest, FirstStyleOfANameIsTheOneFound) {
 
 // ---- Pad and via style errors
 
-struct ErrorCase {
-  const char* name;
-  std::string text;  // the whole list (or a cut-off one), LF line ends
-  int code;
-  int line;  // where the reader stopped
-};
+using test::ErrorCase;
 
 class PadStyleErrorTest : public testing::TestWithParam<ErrorCase> {};
 

@@ -292,12 +292,7 @@ TEST(SymbolGraphicsTest, TwoHundredFiftyFivePolygonPointsFitAndOneMoreFails) {
 
 // ---- Errors
 
-struct ErrorCase {
-  const char* name;
-  std::string text;  // the whole list (or a cut-off one), LF line ends
-  int code;
-  int line;  // where the reader stopped
-};
+using test::ErrorCase;
 
 class SymbolErrorTest : public testing::TestWithParam<ErrorCase> {};
 
