@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #if defined(__SSE2__)
@@ -83,6 +82,20 @@ constexpr auto kQuotedClasses = MakeClasses(true);
 
 }  // namespace
 
+namespace {
+
+// Keywords are a few bytes long and most candidates differ early: a loop beats a library call.
+bool SameBytes(const char* a, const char* b, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    if (a[i] != b[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::size_t FindKeyword(std::string_view text, std::string_view keyword, std::size_t from) {
   const std::size_t length = keyword.size();
   if (length < 2) {
@@ -107,7 +120,7 @@ std::size_t FindKeyword(std::string_view text, std::string_view keyword, std::si
         _mm_and_si128(_mm_cmpeq_epi8(here, firstBytes), _mm_cmpeq_epi8(next, secondBytes))));
     while (mask != 0) {
       const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
-      if (std::memcmp(data + at + 2, keyword.data() + 2, length - 2) == 0) {
+      if (SameBytes(data + at + 2, keyword.data() + 2, length - 2)) {
         return at;
       }
       mask &= mask - 1;
@@ -117,7 +130,7 @@ std::size_t FindKeyword(std::string_view text, std::string_view keyword, std::si
 #endif
   for (; i <= lastStart; ++i) {
     if (data[i] == first && data[i + 1] == second
-        && std::memcmp(data + i + 2, keyword.data() + 2, length - 2) == 0) {
+        && SameBytes(data + i + 2, keyword.data() + 2, length - 2)) {
       return i;
     }
   }
