@@ -1,5 +1,6 @@
 #include "conditioning/NameFilter.h"
 #include "settings/Settings.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -47,10 +48,7 @@ TEST_P(NameFilterTest, Filters) {
   EXPECT_EQ(NameFilter(GetParam().table).Apply(GetParam().input), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases,
-                         NameFilterTest,
-                         testing::ValuesIn(FilterCases()),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, NameFilterTest, testing::ValuesIn(FilterCases()), test::CaseName());
 
 TEST(LookupMappingTest, WholeKeyWithoutRegardToCase) {
   const MappingTable& pinTypes = kDefaults.Mapping(MappingSetting::MG_PartPinType);

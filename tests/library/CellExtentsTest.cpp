@@ -1,4 +1,5 @@
 #include "library/CellExtents.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                      library.cellLines.push_back({LayerKey::For(0, 1, 1), 0, 0, 3, 1, 0});
                    },
                    kE, kE, -kE, -kE}),
-    [](const testing::TestParamInfo<ExtentCase>& param) { return std::string(param.param.name); });
+    test::CaseName());
 
 }  // namespace
 }  // namespace lorventa

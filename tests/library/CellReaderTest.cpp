@@ -1,5 +1,6 @@
 #include "library/CellReader.h"
 #include "library/ReaderTestSupport.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,6 @@ namespace {
 
 using test::ReaderFixture;
 using test::Record;
-
-template <class Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
-  return info.param.name;
-}
 
 // Pad styles P (0) and Q (1), text styles "(Default)" (0) and Big (1).
 std::unique_ptr<ReaderFixture> MakeFixture(FileUnits units = FileUnits::MM) {
@@ -306,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "(triplePointArc (pt 0 0) (pt 2 0) (pt 0 1) (width 0.2) )", 2, 0,
                 2 * std::cos(15 / 57.29577951308232), 2 * std::sin(15 / 57.29577951308232), 0, 1, 0,
                 30, 0, 2, 0, 1}),
-    CaseName<ArcCase>);
+    test::CaseName());
 
 TEST(CellArcTest, TinyCoordinatesOfComputedPointsAreZero) {
   auto fixture = MakeFixture();
@@ -543,7 +539,7 @@ INSTANTIATE_TEST_SUITE_P(
         Item("three_points_without_width",
              "(triplePointArc (pt 0 0) (pt 1 0) (pt 0 1))",
              kTriplePointArcWidthMissing)),
-    CaseName<ErrorCase>);
+    test::CaseName());
 
 // ---- Every prefix of a record
 

@@ -1,6 +1,7 @@
 #include "core/Cp1251.h"
 #include "core/MessageLog.h"
 #include "library/PartReader.h"
+#include "support/CaseName.h"
 #include "support/LiaText.h"
 #include "support/TempPath.h"
 
@@ -300,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(library.partPins[0].symbolRefs[0], 2);
                       EXPECT_EQ(library.partPins[0].pinDes, "A1");
                     }}),
-    [](const testing::TestParamInfo<FindingCase>& param) { return std::string(param.param.name); });
+    test::CaseName());
 
 TEST(PartReaderTest, SecondPartGetsItsOwnIndexAndKeys) {
   PartHarness harness;
@@ -441,7 +442,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"attr_textStyle_unknown",
                   "(compDef \"X\" " HEADER " " PIN " (attr \"a\" \"b\" (textStyleRef \"J\")))",
                   kPartAttrUnknownTextStyle}),
-    [](const testing::TestParamInfo<ErrorCase>& param) { return std::string(param.param.name); });
+    test::CaseName());
 
 #undef HEADER
 #undef PIN

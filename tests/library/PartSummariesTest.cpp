@@ -1,5 +1,6 @@
 #include "core/Cp1251.h"
 #include "library/PartSummaries.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         GraphicCase{"fifteen_graphics_all_listed", std::vector<bool>(15, true), 0, Graphics(15)},
         GraphicCase{"twenty_graphics_end_with_etc", std::vector<bool>(20, true), 0,
                     FifteenAndEtc()}),
-    [](const testing::TestParamInfo<GraphicCase>& param) { return std::string(param.param.name); });
+    test::CaseName());
 
 struct SymbolCase {
   const char* name;
@@ -186,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {15, 16, 17, 18},
                     {19, kNo, kNo, kNo}},
                    WithEtc(Names(19))}),
-    [](const testing::TestParamInfo<SymbolCase>& param) { return std::string(param.param.name); });
+    test::CaseName());
 
 }  // namespace
 }  // namespace lorventa

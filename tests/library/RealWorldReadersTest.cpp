@@ -7,6 +7,7 @@
 #include "library/Scanner.h"
 #include "library/StyleReader.h"
 #include "library/SymbolReader.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -109,16 +110,16 @@ TEST_P(RealWorldReadersTest, EveryStylePatternAndSymbolReads) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files,
-    RealWorldReadersTest,
-    testing::Values(RealFile{"board", "AngryTroll_i8048_board__8048_board.PCB", 26, 9, 17, 0, 175,
-                             0, 79, 19, 1, 40, 0},
-                    RealFile{"schematic", "AngryTroll_i8048_board__8048_board.SCH", 0, 12, 0, 21, 0,
-                             191, 173, 4, 5, 50, 2},
-                    RealFile{"zxinet", "lvd2_zxnet_usb__revC_zxinet.sch", 0, 17, 0, 22, 0, 374, 279,
-                             3, 5, 54, 60}),
-    [](const testing::TestParamInfo<RealFile>& file) { return std::string(file.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files,
+                         RealWorldReadersTest,
+                         testing::Values(RealFile{"board", "AngryTroll_i8048_board__8048_board.PCB",
+                                                  26, 9, 17, 0, 175, 0, 79, 19, 1, 40, 0},
+                                         RealFile{"schematic",
+                                                  "AngryTroll_i8048_board__8048_board.SCH", 0, 12,
+                                                  0, 21, 0, 191, 173, 4, 5, 50, 2},
+                                         RealFile{"zxinet", "lvd2_zxnet_usb__revC_zxinet.sch", 0,
+                                                  17, 0, 22, 0, 374, 279, 3, 5, 54, 60}),
+                         test::CaseName());
 
 }  // namespace
 }  // namespace lorventa

@@ -1,5 +1,6 @@
 #include "library/ReaderTestSupport.h"
 #include "library/StyleReader.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,6 @@ namespace {
 
 using test::ReaderFixture;
 using test::Record;
-
-template <class Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
-  return info.param.name;
-}
 
 // ---- Generated shape names
 
@@ -56,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeNameCase{"shape_word_is_case_sensitive", "rect", 1.0, 1.0, 0, "", "(No Pad)"},
         ShapeNameCase{"via_mark_names_like_plated", "Ellipse", 1.016, 1.016, 0.4572, "v",
                       "e102d046"}),
-    CaseName<ShapeNameCase>);
+    test::CaseName());
 
 // ---- Pad and via styles that read
 
@@ -186,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
 ))lia",
                             FileUnits::MM, "holeDiam 5) padShape", "", 0.9, "e160d090", "e160d090",
                             "e160d090"}),
-    CaseName<PadCase>);
+    test::CaseName());
 
 // CR LF, a lone CR and a lone LF each end a shape line.
 struct LineEndCase {
@@ -213,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(LineEnds,
                          testing::Values(LineEndCase{"crlf", "\r\n"},
                                          LineEndCase{"cr", "\r"},
                                          LineEndCase{"lf", "\n"}),
-                         CaseName<LineEndCase>);
+                         test::CaseName());
 
 TEST(ReadPadStyleTest, KeepsShapeWordsSizesAndHoleOffset) {
   ReaderFixture fixture;
@@ -334,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
   (padShape (layerNumRef 2) (padShapeType Ellipse) (shapeWidth 1.6) (shapeHeight 1.6) )
   (padShape (layerType Plane) (padShapeType Ellipse) (shapeWidth 1.6) (shapeHeight 1.6) ))lia"),
                   kPadLayerShapeMissing, 1}),
-    CaseName<ErrorCase>);
+    test::CaseName());
 
 // ---- Text styles
 
@@ -466,7 +462,7 @@ INSTANTIATE_TEST_SUITE_P(
                               kTrueTypeStrokeWidthMissing, 3},
                     ErrorCase{"no_allow_true_type", TextStyleText(kStrokeFont, false),
                               kAllowTrueTypeMissing, 1}),
-    CaseName<ErrorCase>);
+    test::CaseName());
 
 // ---- Every prefix of a record
 

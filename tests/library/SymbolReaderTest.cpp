@@ -1,6 +1,7 @@
 #include "library/CellReader.h"
 #include "library/ReaderTestSupport.h"
 #include "library/SymbolReader.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,6 @@ namespace {
 
 using test::ReaderFixture;
 using test::Record;
-
-template <class Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
-  return info.param.name;
-}
 
 // Text styles "(PinStyle)" (0) and "(Default)" (1).
 std::unique_ptr<ReaderFixture> MakeFixture(FileUnits units = FileUnits::MM) {
@@ -192,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
             std::string(" (attr \"Type\" \"\" (textStyleRef \"(Default)\")) (other) ") + kLine,
             SymbolContent::NoPins, 0, 0},
         ContentCase{"nothing_at_all", "", SymbolContent::NoPins, 0, 0}),
-    CaseName<ContentCase>);
+    test::CaseName());
 
 // ---- Graphics and the box
 
@@ -412,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
         Graphic("three_points_without_width",
                 "(triplePointArc (pt 0 0) (pt 1 0) (pt 0 1))",
                 kTriplePointArcWidthMissing)),
-    CaseName<ErrorCase>);
+    test::CaseName());
 
 // ---- Every prefix of a record
 

@@ -1,4 +1,5 @@
 #include "library/TextPlacement.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -48,9 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"flipped_45_unchanged", 45, true, J::LowerLeft, 45, J::LowerLeft},
         PlacementCase{"unflipped_90_unchanged", 90, false, J::LowerLeft, 90, J::LowerLeft},
         PlacementCase{"unflipped_0_unchanged", 0, false, J::UpperRight, 0, J::UpperRight}),
-    [](const testing::TestParamInfo<PlacementCase>& param) {
-      return std::string(param.param.name);
-    });
+    test::CaseName());
 
 Text MakeText(std::string content, J justify, double rotation = 0) {
   Text text;
@@ -139,9 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                                        {{R"(C:\\rom)", 0, 0}}},
                              SplitCase{"only_breaks", MakeText(R"(\r\n\r\n)", J::LowerLeft), 1, {}},
                              SplitCase{"empty", MakeText("", J::LowerLeft), 1, {}}),
-                         [](const testing::TestParamInfo<SplitCase>& param) {
-                           return std::string(param.param.name);
-                         });
+                         test::CaseName());
 
 TEST(NormalizeTextsTest, UnflipsSymbolTextsAndSplitsSymbolAndCellTexts) {
   Library library;

@@ -1,6 +1,7 @@
 #include "core/ProcessId.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -210,10 +211,7 @@ TEST_P(LoadSettingsTest, Loads) {
   GetParam().check(settings);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases,
-                         LoadSettingsTest,
-                         testing::ValuesIn(LoadCases()),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LoadSettingsTest, testing::ValuesIn(LoadCases()), test::CaseName());
 
 void ClearFirstPinReplacement(Settings& s) {
   s.Table(CharTableSetting::MG_SymbolPinNameSwap).at(0).replacement.clear();
@@ -348,10 +346,7 @@ TEST_P(SaveSettingsTest, Writes) {
   EXPECT_EQ(SectionLines(SettingsFileText(settings), GetParam().section), GetParam().expectedLines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases,
-                         SaveSettingsTest,
-                         testing::ValuesIn(SaveCases()),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SaveSettingsTest, testing::ValuesIn(SaveCases()), test::CaseName());
 
 TEST_F(SettingsFileTest, SavedFallbacksAndEmptyReplacementsLoadBack) {
   const fs::path file = folder / "lorventa.ini";

@@ -1,4 +1,5 @@
 #include "settings/ValueText.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ TEST_P(ParseIntegerTextTest, Reads) {
 INSTANTIATE_TEST_SUITE_P(Cases,
                          ParseIntegerTextTest,
                          testing::ValuesIn(kIntegerCases),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+                         test::CaseName());
 
 struct RealCase {
   const char* name;
@@ -65,10 +66,7 @@ TEST_P(ParseRealTextTest, Reads) {
   EXPECT_EQ(ParseRealText(GetParam().text), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases,
-                         ParseRealTextTest,
-                         testing::ValuesIn(kRealCases),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ParseRealTextTest, testing::ValuesIn(kRealCases), test::CaseName());
 
 TEST(FormatRealTextTest, GeneralFormatWithCommaWhateverTheLocale) {
   // A point-decimal locale and a comma-decimal one must give the same text.

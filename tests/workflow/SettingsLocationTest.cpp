@@ -1,3 +1,4 @@
+#include "support/CaseName.h"
 #include "support/ScriptedHost.h"
 #include "workflow/SettingsLocation.h"
 
@@ -41,7 +42,7 @@ TEST_P(SettingsFilePathTest, Chooses) {
 INSTANTIATE_TEST_SUITE_P(Cases,
                          SettingsFilePathTest,
                          testing::ValuesIn(kLocationCases),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+                         test::CaseName());
 
 class DocumentSettingsTest : public testing::Test {
  protected:
