@@ -154,6 +154,56 @@ std::size_t SkipQuoted(std::string_view text, std::size_t openQuote) {
   return std::string_view::npos;
 }
 
+namespace {
+
+// Calls visit(i) for each "(", ")" and '"' of text from `from` on, in order, skipping nothing
+// else. visit returns the index to go on from (past a string for a quote) or npos to stop.
+// Libraries are mostly numbers and keywords between parentheses, so 16 bytes are looked at at a
+// time and only those three are visited.
+template <class Visit>
+void ForEachListByte(std::string_view text, std::size_t from, Visit&& visit) {
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i opening = _mm_set1_epi8('(');
+  const __m128i closing = _mm_set1_epi8(')');
+  const __m128i quote = _mm_set1_epi8('"');
+  while (i + 16 <= size) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, opening), _mm_cmpeq_epi8(chunk, closing)),
+                     _mm_cmpeq_epi8(chunk, quote))));
+    std::size_t next = i + 16;
+    while (mask != 0) {
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+      const std::size_t after = visit(at);
+      if (after == std::string_view::npos) {
+        return;
+      }
+      if (after != at + 1) {
+        next = after;  // past a string, whose end may lie beyond this chunk
+        break;
+      }
+      mask &= mask - 1;
+    }
+    i = next;
+  }
+#endif
+  while (i < size) {
+    if (kListClasses[static_cast<unsigned char>(data[i])] == kPlain) {
+      ++i;
+      continue;
+    }
+    i = visit(i);
+    if (i == std::string_view::npos) {
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 std::size_t ListIndex::Build(std::string_view text) {
   mBase = text.data();
   mSize = 0;
@@ -163,69 +213,28 @@ std::size_t ListIndex::Build(std::string_view text) {
     // Too large for the offsets: nothing is indexed and every look-up falls back to scanning.
     return BalancedListLength(text, 0);
   }
-  const char* const data = text.data();
-  const std::size_t size = text.size();
   std::size_t end = std::string_view::npos;
-  // Handles the parenthesis or quote at i; false once the outer list has closed or the rest of
-  // the text is one unclosed string.
-  auto visit = [&](std::size_t& i) {
-    const char c = data[i];
+  ForEachListByte(text, 0, [&](std::size_t i) {
+    const char c = text[i];
     if (c == '(') {
       mStack.push_back(static_cast<std::uint32_t>(mLists.size()));
       mLists.push_back({static_cast<std::uint32_t>(i), kUnclosed});
     } else if (c == ')') {
       if (mStack.empty()) {
-        return true;  // text before the first "(" of the list; cannot happen at text[0]
+        return i + 1;  // text before the first "(" of the list; cannot happen at text[0]
       }
       mLists[mStack.back()].close = static_cast<std::uint32_t>(i);
       mStack.pop_back();
       if (mStack.empty()) {
         end = i + 1;
-        return false;
+        return std::string_view::npos;
       }
     } else {
-      const std::size_t after = SkipQuoted(text, i);
-      if (after == std::string_view::npos) {
-        return false;
-      }
-      i = after - 1;
+      return SkipQuoted(text, i);  // npos: the rest of the text is one unclosed string
     }
-    return true;
-  };
-  std::size_t i = 0;
-  bool going = true;
-#if defined(__SSE2__)
-  const __m128i opening = _mm_set1_epi8('(');
-  const __m128i closing = _mm_set1_epi8(')');
-  const __m128i quote = _mm_set1_epi8('"');
-  while (going && i + 16 <= size) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, opening), _mm_cmpeq_epi8(chunk, closing)),
-                     _mm_cmpeq_epi8(chunk, quote))));
-    std::size_t next = i + 16;
-    while (mask != 0) {
-      std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
-      const bool isQuote = data[at] == '"';
-      if (!visit(at)) {
-        going = false;
-        break;
-      }
-      if (isQuote) {
-        next = at + 1;  // past the string, whose end may lie beyond this chunk
-        break;
-      }
-      mask &= mask - 1;
-    }
-    i = next;
-  }
-#endif
-  for (; going && i < size; ++i) {
-    if (kListClasses[static_cast<unsigned char>(data[i])] != kPlain && !visit(i)) {
-      break;
-    }
-  }
-  mSize = end == std::string_view::npos ? size : end;
+    return i + 1;
+  });
+  mSize = end == std::string_view::npos ? text.size() : end;
   return end;
 }
 
@@ -254,64 +263,23 @@ std::size_t BalancedListLength(std::string_view text, std::size_t open, const Li
                  : std::string_view::npos;
     }
   }
-  const char* const data = text.data();
-  const std::size_t size = text.size();
   int depth = 0;
-  std::size_t i = open;
-#if defined(__SSE2__)
-  // Libraries are mostly numbers and keywords between parentheses: look at 16 bytes at a time and
-  // visit only the parentheses and quotes among them.
-  const __m128i opening = _mm_set1_epi8('(');
-  const __m128i closing = _mm_set1_epi8(')');
-  const __m128i quote = _mm_set1_epi8('"');
-  while (i + 16 <= size) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, opening), _mm_cmpeq_epi8(chunk, closing)),
-                     _mm_cmpeq_epi8(chunk, quote))));
-    std::size_t next = i + 16;
-    while (mask != 0) {
-      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
-      const char c = data[at];
-      if (c == '"') {
-        next = SkipQuoted(text, at);
-        if (next == std::string_view::npos) {
-          return std::string_view::npos;
-        }
-        break;
-      }
-      depth += c == '(' ? 1 : -1;
-      if (depth == 0) {
-        return at + 1 - open;
-      }
-      mask &= mask - 1;
-    }
-    i = next;
-  }
-#endif
-  while (i < size) {
-    const unsigned char kind = kListClasses[static_cast<unsigned char>(data[i])];
-    if (kind == kPlain) {
-      ++i;
-      continue;
-    }
-    if (kind == kOpen) {
+  std::size_t length = std::string_view::npos;
+  ForEachListByte(text, open, [&](std::size_t i) {
+    const char c = text[i];
+    if (c == '(') {
       ++depth;
-    } else if (kind == kClose) {
+    } else if (c == ')') {
       if (--depth == 0) {
-        return i + 1 - open;
-      }
-    } else {
-      const std::size_t after = SkipQuoted(text, i);
-      if (after == std::string_view::npos) {
+        length = i + 1 - open;
         return std::string_view::npos;
       }
-      i = after;
-      continue;
+    } else {
+      return SkipQuoted(text, i);  // npos: the list runs past the end inside a string
     }
-    ++i;
-  }
-  return std::string_view::npos;
+    return i + 1;
+  });
+  return length;
 }
 
 std::optional<std::string_view> BalancedList(std::string_view text,

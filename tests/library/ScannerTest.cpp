@@ -270,13 +270,35 @@ TEST(ParseNumberTest, ShortDecimalsMatchAFullConversion) {
 namespace lorventa {
 namespace {
 
+// The balance of a list counted one byte at a time, as the rules say it: to check the fast scans.
+std::size_t CountedListLength(std::string_view text, std::size_t open) {
+  int depth = 0;
+  bool quoted = false;
+  for (std::size_t i = open; i < text.size(); ++i) {
+    if (quoted) {
+      if (text[i] == '\\') {
+        ++i;
+      } else if (text[i] == '"') {
+        quoted = false;
+      }
+    } else if (text[i] == '"') {
+      quoted = true;
+    } else if (text[i] == '(') {
+      ++depth;
+    } else if (text[i] == ')' && --depth == 0) {
+      return i + 1 - open;
+    }
+  }
+  return std::string_view::npos;
+}
+
 // Every list and every sub-text a reader may hand over must measure the same with the record's
 // index as by scanning, quotes, escapes and unclosed lists included.
 TEST(ListIndexTest, LooksUpWhatAScanFinds) {
   std::mt19937 random(3);
   const std::string alphabet = "(()) \"\\ab";
   for (int round = 0; round < 400; ++round) {
-    std::string record(1 + random() % 60, ' ');
+    std::string record(1 + random() % 90, ' ');
     record[0] = '(';
     for (std::size_t i = 1; i < record.size(); ++i) {
       record[i] = alphabet[random() % alphabet.size()];
@@ -288,6 +310,7 @@ TEST(ListIndexTest, LooksUpWhatAScanFinds) {
           std::string_view(record).substr(begin, random() % record.size());
       for (std::size_t open = 0; open < text.size(); ++open) {
         if (text[open] == '(') {
+          ASSERT_EQ(BalancedListLength(text, open), CountedListLength(text, open)) << text;
           ASSERT_EQ(BalancedListLength(text, open, &index), BalancedListLength(text, open))
               << "record [" << record << "] text from " << begin << " [" << text << "] at " << open;
         }
