@@ -31,16 +31,20 @@ void RebuildKeyIndexes(Library& library) {
   keys.cellCircles.Build(library.cellCircles);
   keys.cellPolys.Build(library.cellPolys);
   keys.cellAttrs.Build(library.cellAttrs);
-  keys.cellTexts.Build(library.cellTexts);
   keys.symbolPins.Build(library.symbolPins);
   keys.symbolLines.Build(library.symbolLines);
   keys.symbolArcs.Build(library.symbolArcs);
   keys.symbolCircles.Build(library.symbolCircles);
   keys.symbolPolys.Build(library.symbolPolys);
   keys.symbolAttrs.Build(library.symbolAttrs);
-  keys.symbolTexts.Build(library.symbolTexts);
   keys.partPins.Build(library.partPins);
   keys.partAttrs.Build(library.partAttrs);
+  RebuildTextKeyIndexes(library);
+}
+
+void RebuildTextKeyIndexes(Library& library) {
+  library.keys.cellTexts.Build(library.cellTexts);
+  library.keys.symbolTexts.Build(library.symbolTexts);
 }
 
 }  // namespace lorventa

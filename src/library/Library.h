@@ -299,5 +299,7 @@ struct Library {
 void ResetLibrary(Library& library);
 void RebuildNameIndexes(Library& library);
 void RebuildKeyIndexes(Library& library);
+// Only the texts, after a pass that appended split text lines.
+void RebuildTextKeyIndexes(Library& library);
 
 }  // namespace lorventa

@@ -220,7 +220,7 @@ std::expected<OpenResult, Fatal> OpenLibrary(Document& document,
     RebuildKeyIndexes(library);
     ComputeCellExtents(library);
     NormalizeTexts(library);
-    RebuildKeyIndexes(library);
+    RebuildTextKeyIndexes(library);
     document.libraryReady = true;
     host.SetStatusText("");
     host.Repaint();
