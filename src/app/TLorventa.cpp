@@ -894,9 +894,6 @@ void TLorventa::PropagateFromCells() {
     }
     for (const CellGraphic& graphic : library.cells[c].graphics) {
       for (const LayerSlot& slot : graphic.layers) {
-        if (!slot.present) {
-          continue;
-        }
         for (const int pad : library.keys.cellPads.Find(slot.key)) {
           const int style = library.cellPads[static_cast<std::size_t>(pad)].padStyle;
           if (style >= 0 && static_cast<std::size_t>(style) < pads.size()) {
