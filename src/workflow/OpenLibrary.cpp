@@ -87,8 +87,8 @@ std::expected<OpenResult, Fatal> OpenLibrary(Document& document,
   host.Repaint();
 
   const auto read =
-      ReadLibraryText(fileText, library, log, [&host](const Library& read, bool padStylesSorted) {
-        host.RecordRead(read, padStylesSorted);
+      ReadLibraryText(fileText, library, log, [&host](const Library& sofar, bool padStylesSorted) {
+        host.RecordRead(sofar, padStylesSorted);
       });
   if (!read) {
     log.EndCommandLog();

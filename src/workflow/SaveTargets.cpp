@@ -28,7 +28,7 @@ ExportResult RunExport(SaveContext& context,
                        const std::function<ExportResult(ExportJob&)>& exportFunction) {
   Document& document = context.document;
   ExportJob job{document.library, document.selection, document.settings, document.log,
-                context.output,   context.host,       context.path.name};
+                context.output,   context.host,       context.path.name, {}};
   const ExportResult result = exportFunction(job);
   document.log.Flush();
   if (result && *result == ExportOutcome::Finished && !job.closingText.empty()) {

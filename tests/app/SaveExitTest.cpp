@@ -37,15 +37,22 @@ class SaveTest : public testing::Test {
 
   SaveTargets Targets() {
     SaveTargets targets;
-    SaveTargetDescriptor kicad{
-        "kicad", "SaveKiCAD", "KICAD", true, "KICAD (lib, mod)", {"*.lib", "*.mod"}
-    };
+    SaveTargetDescriptor kicad;
+    kicad.cliName = "kicad";
+    kicad.menuObjectName = "SaveKiCAD";
+    kicad.menuCaption = "KICAD";
+    kicad.fileTypeLabel = "KICAD (lib, mod)";
+    kicad.patterns = {"*.lib", "*.mod"};
     kicad.run = [this](SaveContext& context) {
       calls.push_back({"kicad", context.path});
       return std::expected<ExportOutcome, Fatal>(ExportOutcome::Finished);
     };
-    SaveTargetDescriptor images{"images", "SaveBMP",           "Картинки (BMP)",
-                                true,     "Изображения (bmp)", {"*.bmp"}};
+    SaveTargetDescriptor images;
+    images.cliName = "images";
+    images.menuObjectName = "SaveBMP";
+    images.menuCaption = "Картинки (BMP)";
+    images.fileTypeLabel = "Изображения (bmp)";
+    images.patterns = {"*.bmp"};
     images.run = [this](SaveContext& context) -> std::expected<ExportOutcome, Fatal> {
       calls.push_back({"images", context.path});
       for (const char* suffix : {"_1.bmp", "_2.bmp", "_3.bmp"}) {
