@@ -1,0 +1,19 @@
+#include "workflow/ExpeditionSave.h"
+
+#include "export/expedition/ExpeditionExport.h"
+#include "workflow/DataConvertEncryptor.h"
+#include "workflow/PartitionReminder.h"
+#include "workflow/PinNameAgreementCommand.h"
+
+namespace lorventa {
+
+std::expected<ExportOutcome, Fatal> RunExpeditionSave(SaveContext& context) {
+  RemindPartitionName(context.document, context.host);
+  if (auto agreed = AgreePinNamesForExpedition(context.document, context.host); !agreed) {
+    return std::unexpected(std::move(agreed.error()));
+  }
+  DataConvertEncryptor encryptor(context.path.folder);
+  return RunExport(context, [&](ExportJob& job) { return ExportExpedition(job, encryptor); });
+}
+
+}  // namespace lorventa
