@@ -92,7 +92,7 @@ class ExpeditionFixture : public testing::Test {
 
   ExportResult Export(HkpEncryptor* encryptor = nullptr) {
     ExportJob job{library, selection, settings, log, output, progress, baseName, {}};
-    job.clock = [this] { return kMoment + (tick ? clockCalls++ : 0); };
+    job.clock = [this] { return moment + (tick ? clockCalls++ : 0); };
     NoHkpEncryptor nobody;
     const ExportResult result = ExportExpedition(job, encryptor == nullptr ? nobody : *encryptor);
     closingText = job.closingText;
@@ -124,6 +124,7 @@ class ExpeditionFixture : public testing::Test {
   RecordingProgress progress;
   std::string baseName = "lib";
   std::string closingText;
+  std::time_t moment = kMoment;
   // When set, every reading of the clock is one second later than the one before.
   bool tick = false;
   int clockCalls = 0;
