@@ -4,6 +4,7 @@
 #include "app/TConfirm.h"
 #include "app/TExitConfirm.h"
 #include "app/TMessageWindow.h"
+#include "app/config/ConfigMenu.h"
 #include "core/Cp1251.h"
 #include "workflow/FilterCheck.h"
 #include "workflow/OpenLibrary.h"
@@ -288,6 +289,8 @@ void TLorventa::BuildMenus() {
     connect(mFilterItems[i], &QAction::triggered, this, filterSlots[i]);
   }
 
+  mConfigs = config::AddConfigMenu(menuBar(), [this] { return mConfig; });
+
   QAction* help = menuBar()->addAction(QStringLiteral("?"));
   help->setObjectName(QStringLiteral("Help"));
   connect(help, &QAction::triggered, this, &TLorventa::HelpClick);
@@ -402,6 +405,8 @@ void TLorventa::FormActivate() {
   for (int i = 0; i < 3; ++i) {
     mFilterItems[i]->setText(QString::fromUtf8(kTargetLabels[i].text));
     mFilterItems[i]->setVisible(kTargetLabels[i].visible);
+    config::ApplyConfigTargetLabel(mConfigs, mConfig, i, QString::fromUtf8(kTargetLabels[i].text),
+                                   kTargetLabels[i].visible);
   }
   for (const auto& [target, item] : mSaveItems) {
     const int label = TargetLabelIndex(target);

@@ -32,6 +32,9 @@ class FileDialogs;
 class TConfirm;
 class TExitConfirm;
 class TMessageWindow;
+namespace config {
+class TConfig;
+}
 
 enum class PaneId { Parts = 0, Cells = 1, Pads = 2, Symbols = 3 };
 
@@ -46,6 +49,8 @@ class TLorventa : public QMainWindow, public Host {
 
   // The windows the program creates once at start; the main window comes first.
   void AttachWindows(TConfirm* confirm, TExitConfirm* exitConfirm, TMessageWindow* messageWindow);
+  // The settings dialog, which the menu "Настройка" opens.
+  void AttachConfig(config::TConfig* config) { mConfig = config; }
   // How the program ends on a fatal condition or a confirmed Exit; QCoreApplication::exit by
   // default.
   void SetEndProgram(std::function<void(int)> endProgram) { mEndProgram = std::move(endProgram); }
@@ -147,6 +152,8 @@ class TLorventa : public QMainWindow, public Host {
   TConfirm* mConfirm = nullptr;
   TExitConfirm* mExitConfirm = nullptr;
   TMessageWindow* mMessageWindow = nullptr;
+  config::TConfig* mConfig = nullptr;
+  QMenu* mConfigs = nullptr;
   std::function<void(int)> mEndProgram;
 
   std::array<Pane, 4> mPanes;
