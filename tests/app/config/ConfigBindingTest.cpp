@@ -61,7 +61,8 @@ std::map<std::string, int> ValueControls(QWidget& dialog) {
          && qobject_cast<QPushButton*>(widget) == nullptr
          && qobject_cast<QToolButton*>(widget) == nullptr)
         || (box != nullptr && (box->isCheckable() || qobject_cast<RadioGroup*>(widget) != nullptr))
-        || qobject_cast<QLineEdit*>(widget) != nullptr || qobject_cast<QComboBox*>(widget) != nullptr
+        || qobject_cast<QLineEdit*>(widget) != nullptr
+        || qobject_cast<QComboBox*>(widget) != nullptr
         || qobject_cast<ColourSwatch*>(widget) != nullptr
         || qobject_cast<TableEditor*>(widget) != nullptr;
     if (holdsValue) {
@@ -174,7 +175,11 @@ TEST_F(ConfigBindingTest, TheLibraryGroupShowsTheOpenedLibrarysUnit) {
 
   document.library.libraryName = "linking";
   const std::pair<FileUnits, int> units[] = {
-      {FileUnits::MM, 0}, {FileUnits::UM, 1}, {FileUnits::Mil, 2}, {FileUnits::Inch, 3}};
+      {FileUnits::MM,   0},
+      {FileUnits::UM,   1},
+      {FileUnits::Mil,  2},
+      {FileUnits::Inch, 3}
+  };
   for (const auto& [fileUnit, index] : units) {
     document.library.libraryUnit = fileUnit;
     dialog.ShowSettings();

@@ -58,9 +58,8 @@ class ConfigDialogFixture : public testing::Test {
   // Brings the page and sub-page that hold the widget to the front, so it can take the focus.
   void Reveal(QWidget* widget) {
     for (QWidget* child = widget; child != nullptr; child = child->parentWidget()) {
-      if (auto* tabs = qobject_cast<QTabWidget*>(child->parentWidget()
-                                                     ? child->parentWidget()->parentWidget()
-                                                     : nullptr)) {
+      if (auto* tabs = qobject_cast<QTabWidget*>(
+              child->parentWidget() ? child->parentWidget()->parentWidget() : nullptr)) {
         const int page = tabs->indexOf(child);
         if (page >= 0) {
           tabs->setCurrentIndex(page);

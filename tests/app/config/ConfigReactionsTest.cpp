@@ -26,10 +26,10 @@ using config::ColourSwatch;
 using config::RadioGroup;
 using test::Q;
 
-constexpr const char* kConvertedFields[] = {
-    "MG_LineAssyDef",           "MG_SymbolRefDesHeightDef",  "MG_SymbolTypeHeightDef",
-    "MG_SymbolPinNumHeightDef", "MG_SymbolPinDesHeightDef",  "MG_SymbolPinNameHeightDef",
-    "MG_SymbolTextHeightDef"};
+constexpr const char* kConvertedFields[] = {"MG_LineAssyDef",           "MG_SymbolRefDesHeightDef",
+                                            "MG_SymbolTypeHeightDef",   "MG_SymbolPinNumHeightDef",
+                                            "MG_SymbolPinDesHeightDef", "MG_SymbolPinNameHeightDef",
+                                            "MG_SymbolTextHeightDef"};
 constexpr const char* kConvertedLabels[] = {
     "MG_UnitLineAssy",     "MG_UnitRefDesHeight",  "MG_UnitTypeHeight", "MG_UnitPinNumHeight",
     "MG_UnitPinDesHeight", "MG_UnitPinNameHeight", "MG_UnitTextHeight"};
@@ -55,7 +55,9 @@ class ConfigReactionsTest : public test::ConfigDialogFixture {
     }
     return shown;
   }
-  double Number(const char* field) { return ParseRealText(Field(field)->text().toStdString()).value(); }
+  double Number(const char* field) {
+    return ParseRealText(Field(field)->text().toStdString()).value();
+  }
 };
 
 struct LeaveCase {
@@ -66,15 +68,15 @@ struct LeaveCase {
 };
 
 const LeaveCase kLeaveCases[] = {
-    {"window_width_above",   "CellHintWidth",          "1000",  "400"  },
-    {"window_width_letters", "CellHintWidth",          "abc",   "150"  },
-    {"border_zero",          "HintBorderWidth",        "0",     "1"    },
-    {"assy_below",           "MG_LineAssyDef",         "0,005", "0,01" },
-    {"assy_letters",         "MG_LineAssyDef",         "abc",   "0,025"},
-    {"assy_above",           "MG_LineAssyDef",         "7",     "5"    },
-    {"kicad_height_letters", "KI_CompTextHeightDef",   "x",     "4"    },
-    {"in_range_as_typed",    "SymbolHintMult",         "07",    "07"   },
-    {"pin_length_unchecked", "KI_CompPinLengthIncrement", "abc", "abc" },
+    {"window_width_above",   "CellHintWidth",             "1000",  "400"  },
+    {"window_width_letters", "CellHintWidth",             "abc",   "150"  },
+    {"border_zero",          "HintBorderWidth",           "0",     "1"    },
+    {"assy_below",           "MG_LineAssyDef",            "0,005", "0,01" },
+    {"assy_letters",         "MG_LineAssyDef",            "abc",   "0,025"},
+    {"assy_above",           "MG_LineAssyDef",            "7",     "5"    },
+    {"kicad_height_letters", "KI_CompTextHeightDef",      "x",     "4"    },
+    {"in_range_as_typed",    "SymbolHintMult",            "07",    "07"   },
+    {"pin_length_unchecked", "KI_CompPinLengthIncrement", "abc",   "abc"  },
 };
 
 class LeavingAFieldTest : public test::ConfigDialogFixture,
@@ -95,7 +97,10 @@ TEST_P(LeavingAFieldTest, ChecksItsText) {
             Q(c.kept));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LeavingAFieldTest, testing::ValuesIn(kLeaveCases), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         LeavingAFieldTest,
+                         testing::ValuesIn(kLeaveCases),
+                         test::CaseName());
 
 TEST_F(ConfigReactionsTest, RangeCheckedFieldsStateTheirRange) {
   EXPECT_EQ(Field("CellHintWidth")->toolTip(), Q("От 150 до 400 пикселей"));
@@ -207,8 +212,9 @@ TEST_F(ConfigReactionsTest, ThePinLengthGroupEnablesItsModesAndFields) {
     }
     for (const char* field : fields) {
       EXPECT_EQ(Field(field)->isEnabled(), on) << field;
-      EXPECT_EQ(Field(field)->palette().color(QPalette::Base) == dialog.palette().color(QPalette::Base),
-                on)
+      EXPECT_EQ(
+          Field(field)->palette().color(QPalette::Base) == dialog.palette().color(QPalette::Base),
+          on)
           << field;
     }
     EXPECT_EQ(Find<QLabel>("KI_UnitPinLength")->isEnabled(), on);
