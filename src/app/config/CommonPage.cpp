@@ -15,7 +15,7 @@ namespace {
 QWidget* ViewGroup(QWidget* page) {
   CaptionGroupBox* box = Group(page, "GB_View", "Все окна просмотра");
   FormGrid form(box);
-  form.Integer(form.Caption("Поля вокруг изображения"), "HintBorderWidth", "пикс.");
+  form.Integer(form.Caption("Поля вокруг рисунка"), "HintBorderWidth", "пикс.");
   form.Flag("OnAlphaBlend", "Полупрозрачность");
   form.Colour(form.Caption("Фон окна"), "Background");
   form.Colour(form.Caption("Фон под графикой"), "BackgroundGraph");

@@ -21,7 +21,7 @@
 namespace lorventa::config {
 namespace {
 
-constexpr int kNumberWidth = 72;
+constexpr int kNumberWidth = 60;
 constexpr int kUnitWidth = 34;
 
 QString Latin(std::string_view name) {

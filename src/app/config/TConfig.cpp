@@ -381,6 +381,10 @@ void TConfig::ShowPinLengthState(bool on) {
     QPalette palette = field->palette();
     const QPalette standard = QApplication::palette(field);
     palette.setColor(QPalette::Base, on ? standard.color(QPalette::Base) : kInactiveCaptionText);
+    // The values stay readable on the grey.
+    palette.setColor(QPalette::Disabled, QPalette::Text,
+                     on ? standard.color(QPalette::Disabled, QPalette::Text)
+                        : standard.color(QPalette::Active, QPalette::Dark));
     field->setPalette(palette);
   }
 }
