@@ -12,11 +12,12 @@ class QuietHost : public Host {
   void SetProgressMax(int) override {}
   void SetProgressPosition(int) override {}
   void StepProgress() override {}
-  OverwriteAnswer ConfirmOverwrite(const std::filesystem::path&) override {
+  OverwriteAnswer ConfirmOverwrite(const std::filesystem::path&, std::string_view) override {
     return OverwriteAnswer::No;
   }
   void ShowResult(std::string_view) override {}
   void ShowError(std::string_view) override {}
+  void ShowMessage(std::string_view) override {}
 };
 
 }  // namespace lorventa::bench

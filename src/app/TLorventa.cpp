@@ -6,9 +6,12 @@
 #include "app/TMessageWindow.h"
 #include "app/config/ConfigMenu.h"
 #include "core/Cp1251.h"
+#include "settings/TargetSettings.h"
 #include "workflow/FilterCheck.h"
 #include "workflow/OpenLibrary.h"
 #include "workflow/PinNameAgreementCommand.h"
+#include "workflow/SaveCommand.h"
+#include "workflow/SelectionLinking.h"
 #include "workflow/SettingsLocation.h"
 
 #include <QAction>
@@ -42,16 +45,9 @@ constexpr const char* kOpenFilter =
     "Платы и схемы PCAD200x в формате ASCII|*.pcb;*.PCB;*.sch;*.SCH";
 constexpr const char* kProgramTitle = "Lorventa — транслятор библиотек PCAD200x";
 
-// Fixed at start, applied to the menus on every activation: Expedition, PADS, KiCad.
-struct TargetLabel {
-  const char* text;
-  bool visible;
-};
-constexpr TargetLabel kTargetLabels[3] = {
-    {"Вельтара", true},
-    {"Корсима",   true},
-    {"KICAD",            true},
-};
+// The filter checks' targets, in menu order: Expedition, PADS, KiCad.
+constexpr SettingsTarget kFilterTargets[3] = {SettingsTarget::Expedition, SettingsTarget::Pads,
+                                              SettingsTarget::Kicad};
 
 // Between two records the window is let paint at most this often: often enough for the lists and
 // counts to grow visibly, rarely enough that painting never dominates reading a huge library.
@@ -79,41 +75,12 @@ QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle*
   return QIcon::fromTheme(QString::fromLatin1(name), style->standardIcon(fallback));
 }
 
-int TargetLabelIndex(SaveTarget target) {
-  switch (target) {
-    case SaveTarget::Expedition:
-      return 0;
-    case SaveTarget::Pads:
-      return 1;
-    case SaveTarget::Kicad:
-      return 2;
-    case SaveTarget::ImageSet:
-      break;
-  }
-  return -1;
-}
-
-const char* SaveItemName(SaveTarget target) {
-  switch (target) {
-    case SaveTarget::Expedition:
-      return "SaveHKP";
-    case SaveTarget::Pads:
-      return "SavePADs";
-    case SaveTarget::Kicad:
-      return "SaveKiCAD";
-    case SaveTarget::ImageSet:
-      break;
-  }
-  return "SaveBMP";
-}
-
-QString SaveFilterText(SaveTarget target) {
-  const SaveFileType type = FileTypeOf(target);
+QString SaveFilterText(const SaveTargetDescriptor& target) {
   QStringList patterns;
-  for (std::string_view pattern : type.patterns) {
+  for (const std::string& pattern : target.patterns) {
     patterns << FromUtf8(pattern);
   }
-  return FromUtf8(type.description) + QStringLiteral(" (") + patterns.join(u' ') + u')';
+  return FromUtf8(target.fileTypeLabel) + QStringLiteral(" (") + patterns.join(u' ') + u')';
 }
 
 }  // namespace
@@ -240,29 +207,14 @@ void TLorventa::BuildMenus() {
   mSaveAs = file->addMenu(ThemeIcon("document-save-as", QStyle::SP_DialogSaveButton, style),
                           QStringLiteral("&Сохранить в формате ..."));
   mSaveAs->setObjectName(QStringLiteral("SaveAs"));
-  for (const SaveTargetEntry& entry : mTargets.Entries()) {
-    QAction* item = mSaveAs->addAction(QString());
-    item->setObjectName(QString::fromLatin1(SaveItemName(entry.target)));
-    switch (entry.target) {
-      case SaveTarget::Expedition:
-        connect(item, &QAction::triggered, this, &TLorventa::SaveHKPClick);
-        break;
-      case SaveTarget::Pads:
-        connect(item, &QAction::triggered, this, &TLorventa::SavePADsClick);
-        break;
-      case SaveTarget::Kicad:
-        connect(item, &QAction::triggered, this, &TLorventa::SaveKiCADClick);
-        break;
-      case SaveTarget::ImageSet:
-        item->setText(QStringLiteral("Картинки (BMP)"));
-        connect(item, &QAction::triggered, this, &TLorventa::SaveBMPClick);
-        break;
-    }
-    // These two targets are reached through the save dialog's file type; their items stay off.
-    if (entry.target == SaveTarget::Expedition || entry.target == SaveTarget::Pads) {
-      item->setEnabled(false);
-    }
-    mSaveItems.emplace_back(entry.target, item);
+  const std::span<const SaveTargetDescriptor> targets = mTargets.Entries();
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const SaveTargetDescriptor& target = targets[i];
+    QAction* item = mSaveAs->addAction(FromUtf8(target.menuCaption));
+    item->setObjectName(QString::fromStdString(target.menuObjectName));
+    item->setEnabled(target.menuItemEnabled);
+    const int filterIndex = static_cast<int>(i) + 1;
+    connect(item, &QAction::triggered, this, [this, filterIndex] { RunSaveDialog(filterIndex); });
   }
   file->addSeparator();
   QAction* exit = file->addAction(
@@ -284,12 +236,12 @@ void TLorventa::BuildMenus() {
   void (TLorventa::*filterSlots[3])() = {&TLorventa::MG_FiltersClick, &TLorventa::PS_FiltersClick,
                                          &TLorventa::KI_FiltersClick};
   for (int i = 0; i < 3; ++i) {
-    mFilterItems[i] = mFilters->addAction(QString::fromUtf8(kTargetLabels[i].text));
+    mFilterItems[i] = mFilters->addAction(FromUtf8(SettingsOf(kFilterTargets[i]).label));
     mFilterItems[i]->setObjectName(QString::fromLatin1(filterNames[i]));
     connect(mFilterItems[i], &QAction::triggered, this, filterSlots[i]);
   }
 
-  mConfigs = config::AddConfigMenu(menuBar(), [this] { return mConfig; });
+  config::AddConfigMenu(menuBar(), [this] { return mConfig; });
 
   QAction* help = menuBar()->addAction(QStringLiteral("?"));
   help->setObjectName(QStringLiteral("Help"));
@@ -338,15 +290,15 @@ void TLorventa::BuildMenus() {
 std::vector<bool>& TLorventa::ChecksOf(PaneId id) {
   switch (id) {
     case PaneId::Parts:
-      return mDocument.checks.parts;
+      return mDocument.selection.parts;
     case PaneId::Cells:
-      return mDocument.checks.cells;
+      return mDocument.selection.cells;
     case PaneId::Pads:
-      return mDocument.checks.padStyles;
+      return mDocument.selection.padStyles;
     case PaneId::Symbols:
       break;
   }
-  return mDocument.checks.symbols;
+  return mDocument.selection.symbols;
 }
 
 // ---- activation and layout
@@ -403,17 +355,9 @@ void TLorventa::FormActivate() {
   }
   mActivating = false;
   for (int i = 0; i < 3; ++i) {
-    mFilterItems[i]->setText(QString::fromUtf8(kTargetLabels[i].text));
-    mFilterItems[i]->setVisible(kTargetLabels[i].visible);
-    config::ApplyConfigTargetLabel(mConfigs, mConfig, i, QString::fromUtf8(kTargetLabels[i].text),
-                                   kTargetLabels[i].visible);
-  }
-  for (const auto& [target, item] : mSaveItems) {
-    const int label = TargetLabelIndex(target);
-    if (label >= 0) {
-      item->setText(QString::fromUtf8(kTargetLabels[label].text));
-      item->setVisible(kTargetLabels[label].visible);
-    }
+    const TargetSettings& target = SettingsOf(kFilterTargets[i]);
+    mFilterItems[i]->setText(FromUtf8(target.label));
+    mFilterItems[i]->setVisible(target.labelVisible);
   }
 }
 
@@ -464,9 +408,9 @@ void TLorventa::StepProgress() {
   mProgressBar->setValue(std::min(mProgressBar->value() + 1, mProgressBar->maximum()));
 }
 
-OverwriteAnswer TLorventa::ConfirmOverwrite(const std::filesystem::path& file) {
-  const QString message = QStringLiteral("Файл \"%1\" уже существует!")
-                              .arg(QFile::decodeName(file.filename().string().c_str()));
+OverwriteAnswer TLorventa::ConfirmOverwrite(const std::filesystem::path&,
+                                            std::string_view question) {
+  const QString message = FromUtf8(question);
   if (mConfirm == nullptr) {
     return OverwriteAnswer::No;
   }
@@ -620,19 +564,6 @@ void TLorventa::EndProgram(int code) {
 void TLorventa::SaveFilesClick() {
   RunSaveDialog(mSaveFilterIndex);
 }
-void TLorventa::SaveHKPClick() {
-  RunSaveDialog(static_cast<int>(SaveTarget::Expedition));
-}
-void TLorventa::SavePADsClick() {
-  RunSaveDialog(static_cast<int>(SaveTarget::Pads));
-}
-void TLorventa::SaveKiCADClick() {
-  RunSaveDialog(static_cast<int>(SaveTarget::Kicad));
-}
-void TLorventa::SaveBMPClick() {
-  RunSaveDialog(static_cast<int>(SaveTarget::ImageSet));
-}
-
 void TLorventa::RunSaveDialog(int filterIndex) {
   if (!mDocument.libraryReady || mTargets.Empty()) {
     return;
@@ -640,13 +571,13 @@ void TLorventa::RunSaveDialog(int filterIndex) {
   mSaveFilterIndex = filterIndex;
   BeginSaveCommand(mDocument);
 
-  const std::span<const SaveTargetEntry> entries = mTargets.Entries();
+  const std::span<const SaveTargetDescriptor> entries = mTargets.Entries();
   SaveDialogRequest request{mSaveFileName, {}, 0};
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    request.filters << SaveFilterText(entries[i].target);
-    if (static_cast<int>(entries[i].target) == filterIndex) {
-      request.selectedFilter = static_cast<int>(i);
-    }
+    request.filters << SaveFilterText(entries[i]);
+  }
+  if (filterIndex >= 1 && filterIndex <= static_cast<int>(entries.size())) {
+    request.selectedFilter = filterIndex - 1;
   }
   const std::optional<SaveDialogAnswer> answer = mDialogs.SaveFile(this, request);
   if (!answer) {
@@ -656,12 +587,12 @@ void TLorventa::RunSaveDialog(int filterIndex) {
   if (chosen < 0 || chosen >= static_cast<int>(entries.size())) {
     chosen = request.selectedFilter;
   }
-  const SaveTarget target = entries[static_cast<std::size_t>(chosen)].target;
-  mSaveFilterIndex = static_cast<int>(target);
+  mSaveFilterIndex = chosen + 1;
   mSaveFileName = answer->path;
 
   const auto result =
-      lorventa::RunSaveCommand(mDocument, *this, mTargets, FileSystemPath(answer->path), target);
+      lorventa::RunSaveCommand(mDocument, *this, entries[static_cast<std::size_t>(chosen)],
+                               SplitSavePath(FileSystemPath(answer->path)));
   if (!result) {
     ShowError(result.error().message);
     EndProgram(1);
@@ -719,7 +650,7 @@ void TLorventa::AfterTool(const std::expected<void, Fatal>& result) {
   }
   // Pin-name agreement appends symbol copies, checked, at the end of the Symbols pane.
   GrowPanes(mDocument.library);
-  SetRowChecks(PaneId::Symbols, mDocument.checks.symbols);
+  SetRowChecks(PaneId::Symbols, mDocument.selection.symbols);
   RefreshCount(PaneId::Symbols);
   EnableLibraryCommands(mDocument.libraryReady);
 }
@@ -860,58 +791,18 @@ void TLorventa::LinkAfterChange(PaneId id) {
 }
 
 void TLorventa::PropagateFromParts() {
-  const Library& library = mDocument.library;
-  const std::vector<bool>& parts = mDocument.checks.parts;
-  std::vector<bool>& cells = mDocument.checks.cells;
-  std::vector<bool>& symbols = mDocument.checks.symbols;
-  const std::size_t partCount = std::min(parts.size(), library.parts.size());
-  for (std::size_t i = 0; i < partCount; ++i) {
-    if (!parts[i]) {
-      continue;
-    }
-    const Part& part = library.parts[i];
-    if (part.cell >= 0 && static_cast<std::size_t>(part.cell) < cells.size()) {
-      cells[static_cast<std::size_t>(part.cell)] = true;
-    }
-    for (const int pin : library.keys.partPins.Find(part.index)) {
-      for (const int symbol : library.partPins[static_cast<std::size_t>(pin)].symbolRefs) {
-        if (symbol >= 0 && static_cast<std::size_t>(symbol) < symbols.size()) {
-          symbols[static_cast<std::size_t>(symbol)] = true;
-        }
-      }
-    }
-  }
-  SetRowChecks(PaneId::Cells, cells);
-  SetRowChecks(PaneId::Symbols, symbols);
+  lorventa::PropagateFromParts(mDocument.library, mDocument.selection);
+  SetRowChecks(PaneId::Cells, mDocument.selection.cells);
+  SetRowChecks(PaneId::Symbols, mDocument.selection.symbols);
   RefreshCount(PaneId::Cells);
   RefreshCount(PaneId::Symbols);
-  PropagateFromCells();
+  SetRowChecks(PaneId::Pads, mDocument.selection.padStyles);
+  RefreshCount(PaneId::Pads);
 }
 
 void TLorventa::PropagateFromCells() {
-  const Library& library = mDocument.library;
-  const std::vector<bool>& cells = mDocument.checks.cells;
-  std::vector<bool>& pads = mDocument.checks.padStyles;
-  const std::size_t cellCount = std::min(cells.size(), library.cells.size());
-  for (std::size_t c = 0; c < cellCount; ++c) {
-    if (!cells[c]) {
-      continue;
-    }
-    for (const CellGraphic& graphic : library.cells[c].graphics) {
-      for (const LayerSlot& slot : graphic.layers) {
-        if (!slot.present) {
-          continue;
-        }
-        for (const int pad : library.keys.cellPads.Find(slot.key)) {
-          const int style = library.cellPads[static_cast<std::size_t>(pad)].padStyle;
-          if (style >= 0 && static_cast<std::size_t>(style) < pads.size()) {
-            pads[static_cast<std::size_t>(style)] = true;
-          }
-        }
-      }
-    }
-  }
-  SetRowChecks(PaneId::Pads, pads);
+  lorventa::PropagateFromCells(mDocument.library, mDocument.selection);
+  SetRowChecks(PaneId::Pads, mDocument.selection.padStyles);
   RefreshCount(PaneId::Pads);
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 // The main window: Open, the four check-list panes with their counts, "all" boxes and linking
 // titles, Save dispatch, Tools, Exit. It is the Host of every command it runs. Row i of a pane is
-// record i of its collection, and its check mark is document.checks at i: the two never differ
+// record i of its collection, and its check mark is document.selection at i: the two never differ
 // once a handler returns.
 
 #include "workflow/Document.h"
 #include "workflow/Host.h"
 #include "workflow/OpenLibrary.h"
-#include "workflow/SaveCommand.h"
+#include "workflow/SaveTargets.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -68,7 +68,8 @@ class TLorventa : public QMainWindow, public Host {
   void SetProgressMax(int maximum) override;
   void SetProgressPosition(int position) override;
   void StepProgress() override;
-  OverwriteAnswer ConfirmOverwrite(const std::filesystem::path& file) override;
+  OverwriteAnswer ConfirmOverwrite(const std::filesystem::path& file,
+                                   std::string_view question) override;
   void ShowResult(std::string_view text) override;
   void ShowError(std::string_view text) override;
   void ShowMessage(std::string_view text) override;
@@ -79,10 +80,6 @@ class TLorventa : public QMainWindow, public Host {
   void FormResize();
   void OpenClick();
   void SaveFilesClick();
-  void SaveHKPClick();
-  void SavePADsClick();
-  void SaveKiCADClick();
-  void SaveBMPClick();
   void ExitClick();
   void HelpClick();
   void LibValidateClick();
@@ -153,7 +150,6 @@ class TLorventa : public QMainWindow, public Host {
   TExitConfirm* mExitConfirm = nullptr;
   TMessageWindow* mMessageWindow = nullptr;
   config::TConfig* mConfig = nullptr;
-  QMenu* mConfigs = nullptr;
   std::function<void(int)> mEndProgram;
 
   std::array<Pane, 4> mPanes;
@@ -167,11 +163,10 @@ class TLorventa : public QMainWindow, public Host {
   QToolButton* mLibValidateButton = nullptr;
   QMenu* mFilters = nullptr;
   QToolButton* mFiltersButton = nullptr;
-  std::vector<std::pair<SaveTarget, QAction*>> mSaveItems;
   std::array<QAction*, 3> mFilterItems{};  // Expedition, PADS, KiCad
 
   QString mSaveFileName = QStringLiteral("qwerty");
-  int mSaveFilterIndex = 1;  // the save dialog's file type, numbered as SaveTarget
+  int mSaveFilterIndex = 1;  // the save dialog's file type, numbered from 1 as the targets
   bool mHintsEnabled = false;
   bool mFilling = false;  // rows are being added or set by the program
   QElapsedTimer mRepaintClock;

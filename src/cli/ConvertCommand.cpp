@@ -3,6 +3,7 @@
 #include "workflow/FilterCheck.h"
 #include "workflow/OpenLibrary.h"
 #include "workflow/PinNameAgreementCommand.h"
+#include "workflow/SaveCommand.h"
 #include "workflow/SettingsLocation.h"
 
 #include <algorithm>
@@ -20,8 +21,17 @@ bool TakesValue(const std::string& option) {
          || option == "--overwrite" || option == "--check-filters";
 }
 
-bool IsTarget(const std::string& value) {
-  return value == "expedition" || value == "pads" || value == "kicad" || value == "images";
+// "a, b или c": the names of the registered targets as the messages list them.
+std::string TargetList(const SaveTargets& targets, const char* separator, const char* last) {
+  std::string list;
+  const auto entries = targets.Entries();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0) {
+      list += i + 1 == entries.size() ? last : separator;
+    }
+    list += entries[i].cliName;
+  }
+  return list;
 }
 
 int Worse(int a, int b) {
@@ -64,8 +74,41 @@ FilterTarget FilterTargetOf(const std::string& name) {
   return FilterTarget::Expedition;
 }
 
+// The export after reading: into --out (the library's folder by default), named --name (the
+// library's name by default), with no dialog and no reminder.
+int ExportOne(Document& document,
+              const std::filesystem::path& library,
+              const SaveTargetDescriptor& target,
+              const ConvertOptions& options,
+              TerminalHost& host,
+              const ConvertStreams& streams) {
+  SavePath path;
+  path.folder = options.outDir.value_or(library.has_parent_path() ? library.parent_path()
+                                                                  : std::filesystem::path("."));
+  path.name = options.baseName.value_or(library.stem().string());
+  std::error_code error;
+  std::filesystem::create_directories(path.folder, error);
+  if (!std::filesystem::is_directory(path.folder, error)) {
+    std::fprintf(streams.err, "Не удалось создать папку \"%s\"!\n", path.folder.c_str());
+    return kExitFatal;
+  }
+  BeginSaveCommand(document);
+  const auto outcome = RunSaveCommand(document, host, target, path);
+  if (!outcome) {
+    std::fprintf(streams.err, "%s\n", outcome.error().message.c_str());
+    return kExitFatal;
+  }
+  if (*outcome == ExportOutcome::Refused) {
+    std::fprintf(streams.err, "Экспорт остановлен: файл \"%s\" уже существует.\n",
+                 host.RefusedFile().c_str());
+    return kExitRefusedOverwrite;
+  }
+  return kExitDone;
+}
+
 int ConvertOne(const std::filesystem::path& library,
                const ConvertOptions& options,
+               const SaveTargets& targets,
                const ConvertStreams& streams) {
   const OverwritePolicy policy = options.overwrite.value_or(
       streams.interactive ? OverwritePolicy::Ask : OverwritePolicy::Never);
@@ -92,6 +135,11 @@ int ConvertOne(const std::filesystem::path& library,
       exitCode = kExitCollisions;
     }
   }
+  if (opened->complete && options.target) {
+    const int exported =
+        ExportOne(document, library, *targets.Find(*options.target), options, host, streams);
+    exitCode = Worse(exitCode, exported);
+  }
   if (options.summary) {
     PrintSummary(streams.out, document);
   }
@@ -100,12 +148,15 @@ int ConvertOne(const std::filesystem::path& library,
 
 }  // namespace
 
-std::string ConvertUsage() {
+std::string ConvertUsage(const SaveTargets& targets) {
+  std::string to = "  --to " + TargetList(targets, "|", "|");
+  to.resize(std::max<std::size_t>(to.size() + 1, 37), ' ');
   return "Использование: lorventa-convert [ПАРАМЕТРЫ] БИБЛИОТЕКА.lia [БИБЛИОТЕКА.lia ...]\n"
          "Читает библиотеки P-CAD 200x ASCII и выполняет над ними команды программы.\n"
          "\n"
-         "  --to expedition|pads|kicad|images  формат экспорта; без него библиотека только\n"
-         "                                     читается, а результат выводится\n"
+         + to
+         + "формат экспорта; без него библиотека только\n"
+           "                                     читается, а результат выводится\n"
          "  --out ПАПКА                        папка результатов (по умолчанию папка библиотеки)\n"
          "  --name ИМЯ                         базовое имя результатов (по умолчанию имя "
          "библиотеки)\n"
@@ -124,6 +175,7 @@ std::string ConvertUsage() {
 }
 
 std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& arguments,
+                                                  const SaveTargets& targets,
                                                   std::string& error) {
   ConvertOptions options;
   bool onlyFiles = false;
@@ -156,9 +208,10 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
       return std::nullopt;
     }
     if (argument == "--to") {
-      if (!IsTarget(value)) {
-        error = "Неизвестный формат экспорта \"" + value
-                + "\": ожидается expedition, pads, kicad или images.";
+      if (targets.Find(value) == nullptr) {
+        error = "Неизвестный формат экспорта \"" + value + "\"";
+        error += targets.Empty() ? ": экспорт в этой сборке недоступен."
+                                 : ": ожидается " + TargetList(targets, ", ", " или ") + ".";
         return std::nullopt;
       }
       options.target = value;
@@ -208,23 +261,20 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
   return options;
 }
 
-int RunConvert(const ConvertOptions& options, const ConvertStreams& streams) {
+int RunConvert(const ConvertOptions& options,
+               const SaveTargets& targets,
+               const ConvertStreams& streams) {
   if (options.help) {
-    std::fputs(ConvertUsage().c_str(), streams.out);
+    std::fputs(ConvertUsage(targets).c_str(), streams.out);
     return kExitDone;
   }
   if (options.version) {
     std::fprintf(streams.out, "%s\n", kVersion);
     return kExitDone;
   }
-  if (options.target) {
-    std::fprintf(streams.err, "Экспорт в формат \"%s\" пока не поддерживается.\n",
-                 options.target->c_str());
-    return kExitUsage;
-  }
   int exitCode = kExitDone;
   for (const auto& library : options.libraries) {
-    exitCode = Worse(exitCode, ConvertOne(library, options, streams));
+    exitCode = Worse(exitCode, ConvertOne(library, options, targets, streams));
   }
   return exitCode;
 }

@@ -5,6 +5,7 @@
 // several libraries the worst code wins.
 
 #include "cli/TerminalHost.h"
+#include "workflow/SaveTargets.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -38,11 +39,13 @@ struct ConvertOptions {
   bool version = false;
 };
 
-// Parses the arguments after the program name; an error text on bad usage.
+// Parses the arguments after the program name; an error text on bad usage. --to names one of
+// the targets.
 std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>& arguments,
+                                                  const SaveTargets& targets,
                                                   std::string& error);
 
-std::string ConvertUsage();
+std::string ConvertUsage(const SaveTargets& targets);
 
 struct ConvertStreams {
   std::FILE* out = stdout;
@@ -50,6 +53,8 @@ struct ConvertStreams {
   bool interactive = false;  // standard input and error are terminals
 };
 
-int RunConvert(const ConvertOptions& options, const ConvertStreams& streams);
+int RunConvert(const ConvertOptions& options,
+               const SaveTargets& targets,
+               const ConvertStreams& streams);
 
 }  // namespace lorventa::cli

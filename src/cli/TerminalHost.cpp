@@ -92,7 +92,8 @@ void TerminalHost::ClearProgress() {
   }
 }
 
-OverwriteAnswer TerminalHost::ConfirmOverwrite(const std::filesystem::path& file) {
+OverwriteAnswer TerminalHost::ConfirmOverwrite(const std::filesystem::path& file,
+                                               std::string_view question) {
   if (mAll || mPolicy == OverwritePolicy::All) {
     return OverwriteAnswer::YesToAll;
   }
@@ -101,7 +102,8 @@ OverwriteAnswer TerminalHost::ConfirmOverwrite(const std::filesystem::path& file
     return OverwriteAnswer::No;
   }
   ClearProgress();
-  std::fprintf(mErr, "Файл \"%s\" уже существует. Заменить? [Да/Всё/Нет] ", file.c_str());
+  std::fprintf(mErr, "%s (%s) Перезаписать? [Да/Всё/Нет] ", TerminalText(question).c_str(),
+               file.c_str());
   std::fflush(mErr);
   std::string answer;
   if (!std::getline(mAnswers, answer)) {
@@ -129,6 +131,10 @@ void TerminalHost::ShowResult(std::string_view text) {
     std::fprintf(mOut, "%s\n", TerminalText(text).c_str());
     std::fflush(mOut);
   }
+}
+
+void TerminalHost::ShowMessage(std::string_view text) {
+  ShowResult(text);
 }
 
 void TerminalHost::ShowError(std::string_view text) {

@@ -28,9 +28,11 @@ class TerminalHost : public Host {
   void SetProgressMax(int maximum) override;
   void SetProgressPosition(int position) override;
   void StepProgress() override;
-  OverwriteAnswer ConfirmOverwrite(const std::filesystem::path& file) override;
+  OverwriteAnswer ConfirmOverwrite(const std::filesystem::path& file,
+                                   std::string_view question) override;
   void ShowResult(std::string_view text) override;
   void ShowError(std::string_view text) override;
+  void ShowMessage(std::string_view text) override;
   void RecordRead(const Library& library, bool padStylesSorted) override;
 
   // The file at which the run stopped because overwriting it was refused, if any.

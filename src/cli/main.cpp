@@ -1,4 +1,5 @@
 #include "cli/ConvertCommand.h"
+#include "workflow/BuiltInTargets.h"
 
 #include <cstdio>
 #include <string>
@@ -9,7 +10,8 @@ int main(int argc, char** argv) {
   using namespace lorventa::cli;
   std::vector<std::string> arguments(argv + 1, argv + argc);
   std::string error;
-  const auto options = ParseConvertOptions(arguments, error);
+  const lorventa::SaveTargets targets = lorventa::BuiltInSaveTargets();
+  const auto options = ParseConvertOptions(arguments, targets, error);
   if (!options) {
     std::fprintf(stderr, "lorventa-convert: %s\nПодробнее: lorventa-convert --help\n",
                  error.c_str());
@@ -17,5 +19,5 @@ int main(int argc, char** argv) {
   }
   ConvertStreams streams;
   streams.interactive = isatty(STDIN_FILENO) != 0 && isatty(STDERR_FILENO) != 0;
-  return RunConvert(*options, streams);
+  return RunConvert(*options, targets, streams);
 }

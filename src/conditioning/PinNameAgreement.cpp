@@ -62,8 +62,8 @@ class Agreement {
   std::vector<int> Run();
 
  private:
-  bool IsSymbol(int symbol) const {
-    return symbol >= 0 && symbol < static_cast<int>(mLibrary.symbols.size());
+  bool IsSymbol(ItemKey symbol) const {
+    return symbol >= 0 && static_cast<std::size_t>(symbol) < mLibrary.symbols.size();
   }
   void CleanNames(const std::vector<int>& gate, bool& filtered, bool& duplicated);
   bool Differs(const std::vector<int>& gate, int symbol) const;
@@ -95,9 +95,9 @@ std::vector<int> Agreement::Run() {
   RebuildKeyIndexes(library);
   mPinsOfSymbol.assign(library.symbols.size(), {});
   for (std::size_t i = 0; i < library.symbolPins.size(); ++i) {
-    const int key = library.symbolPins[i].key;
+    const ItemKey key = library.symbolPins[i].key;
     if (IsSymbol(key)) {
-      mPinsOfSymbol[key].push_back(static_cast<int>(i));
+      mPinsOfSymbol[static_cast<std::size_t>(key)].push_back(static_cast<int>(i));
     }
   }
   for (std::size_t i = 0; i < library.symbols.size(); ++i) {

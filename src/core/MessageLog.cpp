@@ -22,15 +22,27 @@ bool MessageLog::Create(const std::filesystem::path& path) {
   return true;
 }
 
+void MessageLog::CreateInMemory(const std::filesystem::path& path) {
+  Close();
+  logBase = 0;
+  logCount = 0;
+  mInMemory = true;
+  mMemory.clear();
+  mPath = path;
+}
+
 void MessageLog::Close() {
   if (mFile != nullptr) {
     std::fclose(mFile);
     mFile = nullptr;
   }
+  mInMemory = false;
 }
 
 void MessageLog::WriteBytes(std::string_view cp1251) {
-  if (mFile != nullptr && !cp1251.empty()) {
+  if (mInMemory) {
+    mMemory.append(cp1251);
+  } else if (mFile != nullptr && !cp1251.empty()) {
     std::fwrite(cp1251.data(), 1, cp1251.size(), mFile);
   }
 }
@@ -47,7 +59,7 @@ void MessageLog::Section(std::string_view titleUtf8) {
 
 void MessageLog::WriteNumbered(std::string_view formatUtf8, std::initializer_list<FormatArg> args) {
   ++logCount;
-  if (mFile == nullptr) {
+  if (!IsOpen()) {
     return;
   }
   std::string line;

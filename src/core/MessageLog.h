@@ -21,9 +21,15 @@ class MessageLog {
 
   // Closes any previous file, then creates (or truncates) this one and resets the numbering.
   bool Create(const std::filesystem::path& path);
+  // A log kept in memory (tests, benchmarks, fuzzing), as if it were the file at path.
+  void CreateInMemory(const std::filesystem::path& path = "memory.log");
   void Close();
-  bool IsOpen() const { return mFile != nullptr; }
+  bool IsOpen() const { return mFile != nullptr || mInMemory; }
   const std::filesystem::path& Path() const { return mPath; }
+  // The file name the closing texts give (UTF-8), such as "board.pcb.log".
+  std::string FileName() const { return mPath.filename().string(); }
+  // Everything written to a log in memory.
+  const std::string& MemoryText() const { return mMemory; }
 
   // Writes the program's own UTF-8 text, converted to CP1251.
   void WriteText(std::string_view utf8);
@@ -52,6 +58,8 @@ class MessageLog {
 
   std::FILE* mFile = nullptr;
   std::filesystem::path mPath;
+  bool mInMemory = false;
+  std::string mMemory;
 };
 
 }  // namespace lorventa

@@ -56,9 +56,6 @@ void ComputeCellExtents(Library& library) {
       }
       Box box;
       for (const LayerSlot& slot : graphic.layers) {
-        if (!slot.present) {
-          continue;
-        }
         for (const int i : keys.cellLines.Find(slot.key)) {
           const Line& line = library.cellLines[static_cast<std::size_t>(i)];
           box.Add(line.x1, line.y1);

@@ -53,7 +53,7 @@ constexpr GraphicRules kCellRules{
               }
 };
 
-ReadStatus ReadPad(std::string_view item, const ReadContext& context, int key) {
+ReadStatus ReadPad(std::string_view item, const ReadContext& context, ItemKey key) {
   const FieldReader fields(item, context.units);
   PadInstance pad;
   pad.key = key;
@@ -126,12 +126,11 @@ ReadStatus ForEachItem(std::string_view block, const ReadContext& context, ReadI
 
 ReadStatus ReadPadLayer(std::string_view block,
                         const ReadContext& context,
-                        LayerSlot& slot,
-                        int key) {
-  slot.key = key;
+                        CellGraphic& graphic,
+                        ItemKey key) {
   return ForEachItem(block, context, [&](std::string_view item) {
     if (IsListOf(item, "pad")) {
-      slot.present = true;
+      graphic.AddLayer(kPadLayer, key);
       return ReadPad(item, context, key);
     }
     if (IsAssemblyPoint(item)) {
@@ -154,12 +153,16 @@ ReadStatus ReadContentLayer(std::string_view block,
   if (*layer < 1 || *layer >= kLayerSlots) {
     return fields.FailAt(kCellLayerOutOfRange, fields.Find("(layerNumRef"));
   }
-  LayerSlot& slot = graphic.layers[static_cast<std::size_t>(*layer)];
-  slot.key = LayerKey::For(cellIndex, graphicIndex, *layer);
-  slot.present = true;
+  const ItemKey key = LayerKey::For(cellIndex, graphicIndex, *layer);
+  graphic.AddLayer(*layer, key);
   Library& library = context.library;
-  GraphicTarget target{slot.key,          library.cellLines, library.cellArcs, library.cellCircles,
-                       library.cellPolys, library.cellAttrs, library.cellTexts};
+  GraphicTarget target{key,
+                       library.cellLines,
+                       library.cellArcs,
+                       library.cellCircles,
+                       library.cellPolys,
+                       library.cellAttrs,
+                       library.cellTexts};
   return ForEachItem(block, context, [&](std::string_view item) {
     if (IsListOf(item, "layerNumRef")) {
       return ReadStatus::Accepted();
@@ -195,8 +198,8 @@ ReadStatus ReadCellGraphic(std::string_view text,
     ReadStatus status;
     if (IsListOf(*block, "multiLayer")) {
       hasBlock = true;
-      status = ReadPadLayer(*block, context, graphic.layers[kPadLayer],
-                            LayerKey::For(cellIndex, graphicIndex, kPadLayer));
+      status =
+          ReadPadLayer(*block, context, graphic, LayerKey::For(cellIndex, graphicIndex, kPadLayer));
     } else if (IsListOf(*block, "layerContents")) {
       hasBlock = true;
       status = ReadContentLayer(*block, context, graphic, cellIndex, graphicIndex);

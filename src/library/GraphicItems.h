@@ -71,7 +71,7 @@ struct Box {
 // Where one owner's items go, with the key they carry. The box, when given, grows with every
 // drawn item (lines, arcs, circles, polygons); attrs and texts never enter it.
 struct GraphicTarget {
-  int key;
+  ItemKey key;
   std::vector<Line>& lines;
   std::vector<Arc>& arcs;
   std::vector<Circle>& circles;

@@ -1,6 +1,25 @@
 #include "library/Library.h"
 
+#include <algorithm>
+
 namespace lorventa {
+
+const LayerSlot* CellGraphic::FindLayer(int layer) const {
+  const auto found =
+      std::lower_bound(layers.begin(), layers.end(), layer,
+                       [](const LayerSlot& slot, int wanted) { return slot.layer < wanted; });
+  return found != layers.end() && found->layer == layer ? &*found : nullptr;
+}
+
+LayerSlot& CellGraphic::AddLayer(int layer, ItemKey key) {
+  const auto place =
+      std::lower_bound(layers.begin(), layers.end(), layer,
+                       [](const LayerSlot& slot, int wanted) { return slot.layer < wanted; });
+  if (place != layers.end() && place->layer == layer) {
+    return *place;
+  }
+  return *layers.insert(place, LayerSlot{layer, key});
+}
 
 void ResetLibrary(Library& library) {
   Library fresh;

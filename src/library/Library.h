@@ -62,18 +62,26 @@ struct TextStyle {
   bool allowTrueType = false;
 };
 
+// One layer that a cell graphic has items on: a block for it (layer 0: at least one pad).
 struct LayerSlot {
-  int key = kNoIndex;    // kNoIndex while the slot was never used
-  bool present = false;  // the graphic has a block for this layer (layer 0: it has pads)
+  int layer = kPadLayer;
+  ItemKey key = kNoIndex;  // LayerKey::For(cell, graphic, layer)
 };
 
 struct CellGraphic {
   std::string name;
-  std::array<LayerSlot, kLayerSlots> layers;
+  // Only the layers present, ascending by layer number: most graphics use a handful of the 256.
+  std::vector<LayerSlot> layers;
   double minX = 0;
   double minY = 0;
   double maxX = 0;
   double maxY = 0;
+
+  // nullptr when the graphic has nothing on this layer.
+  const LayerSlot* FindLayer(int layer) const;
+  bool HasLayer(int layer) const { return FindLayer(layer) != nullptr; }
+  // The slot of this layer, added in its place when the graphic had none.
+  LayerSlot& AddLayer(int layer, ItemKey key);
 };
 
 struct Cell {
@@ -83,7 +91,7 @@ struct Cell {
 
 struct PadInstance {
   int padNum = 0;
-  int key = kNoIndex;
+  ItemKey key = kNoIndex;
   int padStyle = kNoIndex;
   double x = 0;
   double y = 0;
@@ -93,7 +101,7 @@ struct PadInstance {
 };
 
 struct Line {
-  int key = kNoIndex;
+  ItemKey key = kNoIndex;
   double x1 = 0;
   double y1 = 0;
   double x2 = 0;
@@ -104,7 +112,7 @@ struct Line {
 // Both cell and symbol arcs: completed while reading with their three points, centre, normalised
 // angles (each in [0, 360), counter-clockwise sweep) and their own bounding box.
 struct Arc {
-  int key = kNoIndex;
+  ItemKey key = kNoIndex;
   double startX = 0;
   double startY = 0;
   double startR = 0;
@@ -128,7 +136,7 @@ using CellArc = Arc;
 using SymbolArc = Arc;
 
 struct Circle {
-  int key = kNoIndex;
+  ItemKey key = kNoIndex;
   double centerX = 0;
   double centerY = 0;
   double radius = 0;
@@ -138,14 +146,14 @@ struct Circle {
 constexpr int kMaxPolyPoints = 255;
 
 struct Poly {
-  int key = kNoIndex;
+  ItemKey key = kNoIndex;
   std::vector<Point> points;  // 1 to kMaxPolyPoints; the outline closes implicitly
   double width = 0;
   bool filled = true;
 };
 
 struct Attr {
-  int key = kNoIndex;
+  ItemKey key = kNoIndex;
   std::string name;
   std::string value;
   double x = 0;
@@ -158,7 +166,7 @@ struct Attr {
 };
 
 struct Text {
-  int key = kNoIndex;
+  ItemKey key = kNoIndex;
   std::string text;  // one line once the text pass has run
   double x = 0;
   double y = 0;
@@ -192,7 +200,7 @@ struct Symbol {
 };
 
 struct SymbolPin {
-  int key = kNoIndex;
+  ItemKey key = kNoIndex;
   int pinNum = 0;
   double x = 0;  // the far end: the pin point plus pinLength along rotation
   double y = 0;
@@ -236,7 +244,7 @@ enum SymbolAlternative {
 };
 
 struct PartPin {
-  int key = kNoIndex;
+  ItemKey key = kNoIndex;
   std::string pinDes;
   std::string pinName;
   std::string pinNameAsRead;

@@ -3,6 +3,8 @@
 // layer, symbol or part: names to the first record of that name, and keys to item indices in
 // collection order.
 
+#include "library/LayerKey.h"
+
 #include <algorithm>
 #include <span>
 #include <string>
@@ -39,7 +41,7 @@ class KeyIndex {
  public:
   template <class Item>
   void Build(const std::vector<Item>& items) {
-    std::vector<std::pair<int, int>> pairs;
+    std::vector<std::pair<ItemKey, int>> pairs;
     pairs.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
       pairs.emplace_back(items[i].key, static_cast<int>(i));
@@ -56,7 +58,7 @@ class KeyIndex {
     }
   }
   // Indices of the items with this key, ascending.
-  std::span<const int> Find(int key) const {
+  std::span<const int> Find(ItemKey key) const {
     const auto [first, last] = std::equal_range(mKeys.begin(), mKeys.end(), key);
     return {mItems.data() + (first - mKeys.begin()), static_cast<std::size_t>(last - first)};
   }
@@ -66,7 +68,7 @@ class KeyIndex {
   }
 
  private:
-  std::vector<int> mKeys;
+  std::vector<ItemKey> mKeys;
   std::vector<int> mItems;
 };
 

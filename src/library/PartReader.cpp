@@ -439,12 +439,13 @@ class PartReader {
     if (cell.graphics.empty()) {
       return;
     }
-    const int key = cell.graphics.front().layers[kPadLayer].key;
+    const ItemKey key = LayerKey::For(mPart.cell, 0, kPadLayer);
     const auto& pads = mLibrary.cellPads;
-    const auto first = std::lower_bound(pads.begin(), pads.end(), key,
-                                        [](const PadInstance& pad, int k) { return pad.key < k; });
-    const auto last = std::upper_bound(first, pads.end(), key,
-                                       [](int k, const PadInstance& pad) { return k < pad.key; });
+    const auto first =
+        std::lower_bound(pads.begin(), pads.end(), key,
+                         [](const PadInstance& pad, ItemKey k) { return pad.key < k; });
+    const auto last = std::upper_bound(
+        first, pads.end(), key, [](ItemKey k, const PadInstance& pad) { return k < pad.key; });
     for (auto pad = first; pad != last; ++pad) {
       mPadsByNum[pad->padNum].push_back(static_cast<int>(pad - pads.begin()));
     }

@@ -19,7 +19,7 @@ std::vector<std::string> GraphicEntries(const Library& library, const Part& part
   if (part.cell >= 0 && static_cast<std::size_t>(part.cell) < library.cells.size()) {
     const Cell& cell = library.cells[static_cast<std::size_t>(part.cell)];
     for (const CellGraphic& graphic : cell.graphics) {
-      if (lines.size() == kMaxGraphicLines || !graphic.layers[kPadLayer].present) {
+      if (lines.size() == kMaxGraphicLines || !graphic.HasLayer(kPadLayer)) {
         break;
       }
       lines.push_back(cell.name + "." + graphic.name);

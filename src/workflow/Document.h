@@ -4,24 +4,17 @@
 
 #include "core/MessageLog.h"
 #include "library/Library.h"
+#include "library/Selection.h"
 #include "settings/Settings.h"
 
 #include <filesystem>
-#include <vector>
 
 namespace lorventa {
-
-struct PaneChecks {
-  std::vector<bool> parts;
-  std::vector<bool> cells;
-  std::vector<bool> padStyles;
-  std::vector<bool> symbols;
-};
 
 struct Document {
   Library library;
   MessageLog log;
-  PaneChecks checks;
+  Selection selection;
   Settings settings;
   // The settings file in use; empty until the first activation works it out.
   std::filesystem::path settingsFile;

@@ -2,6 +2,7 @@
 
 #include "conditioning/FilterCollisions.h"
 #include "settings/SettingsSchema.h"
+#include "settings/TargetSettings.h"
 
 #include <optional>
 #include <string_view>
@@ -11,43 +12,34 @@ namespace lorventa {
 namespace {
 
 struct TargetCheck {
+  SettingsTarget settings;
   std::string_view startText;
   std::string_view remarksText;
   std::string_view cleanText;
-  // Parts, cells, pads, symbols; a target without a filter for a pane leaves it unchecked.
-  std::optional<CharTableSetting> parts;
-  std::optional<CharTableSetting> cells;
-  std::optional<CharTableSetting> pads;
-  std::optional<CharTableSetting> symbols;
+  // KiCad draws pad styles into its modules and has no symbols of its own: only the Parts and
+  // Cells panes are checked for it.
+  bool checksPadsAndSymbols = true;
 };
 
 const TargetCheck& CheckOf(FilterTarget target) {
   static const TargetCheck kExpedition{
+      SettingsTarget::Expedition,
       "Проверяем фильтры для MentorGraphics.",
       "Проверка фильтров для MentorGraphics завершилась с замечаниями (см.log-файл).",
       "Проверка фильтров для MentorGraphics завершилась без замечаний.",
-      CharTableSetting::MG_PartNameSwap,
-      CharTableSetting::MG_CellNameSwap,
-      CharTableSetting::MG_PadNameSwap,
-      CharTableSetting::MG_SymbolNameSwap,
   };
   static const TargetCheck kPads{
+      SettingsTarget::Pads,
       "Проверяем фильтры для PADs.",
       "Проверка фильтров для PADs завершилась с замечаниями (см.log-файл).",
       "Проверка фильтров для PADs завершилась без замечаний.",
-      CharTableSetting::PS_PartNameSwap,
-      CharTableSetting::PS_CellNameSwap,
-      CharTableSetting::PS_PadNameSwap,
-      CharTableSetting::PS_SymbolNameSwap,
   };
   static const TargetCheck kKicad{
+      SettingsTarget::Kicad,
       "Проверяем фильтры для KiCAD.",
       "Проверка фильтров для KiCAD завершилась с замечаниями (см.log-файл).",
       "Проверка фильтров для KiCAD завершилась без замечаний.",
-      CharTableSetting::KI_CompNameSwap,
-      CharTableSetting::KI_ModNameSwap,
-      std::nullopt,
-      std::nullopt,
+      false,
   };
   switch (target) {
     case FilterTarget::Pads:
@@ -83,11 +75,14 @@ int RunFilterCheck(Document& document, FilterTarget target, Host& host) {
   host.SetStatusText(check.startText);
   host.Repaint();
   const Library& library = document.library;
+  const TargetNameFilters& filters = SettingsOf(check.settings).filters;
   int collisions = 0;
-  collisions += CheckPane(library.parts, check.parts, document.settings, document.log);
-  collisions += CheckPane(library.cells, check.cells, document.settings, document.log);
-  collisions += CheckPane(library.padStyles, check.pads, document.settings, document.log);
-  collisions += CheckPane(library.symbols, check.symbols, document.settings, document.log);
+  collisions += CheckPane(library.parts, filters.partName, document.settings, document.log);
+  collisions += CheckPane(library.cells, filters.cellName, document.settings, document.log);
+  if (check.checksPadsAndSymbols) {
+    collisions += CheckPane(library.padStyles, filters.padName, document.settings, document.log);
+    collisions += CheckPane(library.symbols, filters.symbolName, document.settings, document.log);
+  }
   document.log.Flush();
   if (collisions != 0) {
     host.SetStatusText(check.remarksText);

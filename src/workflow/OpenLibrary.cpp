@@ -2,14 +2,7 @@
 
 #include "core/Cp1251.h"
 #include "core/Printf.h"
-#include "library/CellExtents.h"
-#include "library/CellReader.h"
-#include "library/PartReader.h"
-#include "library/PartSummaries.h"
-#include "library/Scanner.h"
-#include "library/StyleReader.h"
-#include "library/SymbolReader.h"
-#include "library/TextPlacement.h"
+#include "library/LibraryReader.h"
 #include "settings/Settings.h"
 
 #include <algorithm>
@@ -20,22 +13,6 @@ namespace lorventa {
 namespace {
 
 constexpr std::string_view kAnalysingStatus = "Анализ исходной библиотеки...";
-
-struct Keyword {
-  std::string_view text;  // compared over its whole length
-  RecordKind kind;
-};
-
-// symbolDef and compDef are recognised by their first nine and seven characters, as the original
-// reader did; a hand-edited "(symbolDe..." record therefore still reaches the symbol reader.
-constexpr Keyword kKeywords[] = {
-    {"(padStyleDef",        RecordKind::PadStyle },
-    {"(viaStyleDef",        RecordKind::ViaStyle },
-    {"(textStyleDef",       RecordKind::TextStyle},
-    {"(patternDefExtended", RecordKind::Pattern  },
-    {"(symbolDe",           RecordKind::Symbol   },
-    {"(compDe",             RecordKind::Component},
-};
 
 bool ReadWholeFile(const std::filesystem::path& file, std::string& text) {
   std::ifstream in(file, std::ios::binary | std::ios::ate);
@@ -62,36 +39,6 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& text) {
   return complete;
 }
 
-// A fatal condition of the Open command: numbered log line, log closed, box text returned.
-std::unexpected<Fatal> FailFatal(MessageLog& log,
-                                 std::string_view logFormat,
-                                 std::string_view boxText) {
-  log.LogMessage(logFormat);
-  log.EndCommandLog();
-  log.Close();
-  return std::unexpected(Fatal{std::string(boxText)});
-}
-
-ReadStatus ReadRecord(RecordKind kind, std::string_view record, ReadContext& context) {
-  switch (kind) {
-    case RecordKind::PadStyle:
-      return ReadPadStyle(record, context);
-    case RecordKind::ViaStyle:
-      return ReadViaStyle(record, context);
-    case RecordKind::TextStyle:
-      return ReadTextStyle(record, context);
-    case RecordKind::Pattern:
-      return ReadCell(record, context);
-    case RecordKind::Symbol:
-      return ReadSymbol(record, context);
-    case RecordKind::Component:
-      return ReadPart(record, context);
-    case RecordKind::Unknown:
-      break;
-  }
-  return ReadStatus::Accepted();
-}
-
 std::string ResultText(const Library& library, const MessageLog& log) {
   const std::string name = library.libraryName;
   if (log.logCount > 0) {
@@ -108,25 +55,6 @@ std::string ResultText(const Library& library, const MessageLog& log) {
 
 }  // namespace
 
-RecordKind ClassifyRecord(std::string_view record) {
-  for (const Keyword& keyword : kKeywords) {
-    if (record.size() >= keyword.text.size()
-        && Cp1251EqualNoCase(record.substr(0, keyword.text.size()), keyword.text)) {
-      return keyword.kind;
-    }
-  }
-  return RecordKind::Unknown;
-}
-
-void SortPadStyles(Library& library) {
-  std::stable_sort(library.padStyles.begin(), library.padStyles.end(),
-                   [](const PadStyle& a, const PadStyle& b) { return a.name < b.name; });
-  library.padStyleNames.Clear();
-  for (std::size_t i = 0; i < library.padStyles.size(); ++i) {
-    library.padStyleNames.Add(library.padStyles[i].name, static_cast<int>(i));
-  }
-}
-
 std::expected<OpenResult, Fatal> OpenLibrary(Document& document,
                                              const std::filesystem::path& file,
                                              Host& host) {
@@ -139,7 +67,7 @@ std::expected<OpenResult, Fatal> OpenLibrary(Document& document,
   MessageLog& log = document.log;
   library.libraryName = file.stem().string();
   ResetLibrary(library);
-  document.checks = PaneChecks{};
+  document.selection = Selection{};
   document.libraryReady = false;
   host.SetProgressPosition(0);
   host.SetStatusText("");
@@ -158,57 +86,21 @@ std::expected<OpenResult, Fatal> OpenLibrary(Document& document,
   host.SetStatusText(kAnalysingStatus);
   host.Repaint();
 
-  Scanner scanner(fileText);
-  const auto header = scanner.ExtractRecord();
-  if (!header || header->empty()) {
-    return FailFatal(log, "\r\n%i:\tОшибка в заголовке файла! Аварийное завершение программы.\r\n",
-                     "Ошибка в заголовке файла!");
+  const auto read =
+      ReadLibraryText(fileText, library, log, [&host](const Library& sofar, bool padStylesSorted) {
+        host.RecordRead(sofar, padStylesSorted);
+      });
+  if (!read) {
+    log.EndCommandLog();
+    log.Close();
+    return std::unexpected(read.error());
   }
-  const auto units = ParseHeaderUnits(*header);
-  if (!units) {
-    if (units.error() == HeaderError::NoUnit) {
-      return FailFatal(log,
-                       "\r\n%i:\tВ заголовке отсутствует указание единицы измерения размеров! "
-                       "Аварийное завершение программы.\r\n",
-                       "В заголовке отсутствует указание единицы измерения размеров!");
-    }
-    return FailFatal(
-        log, "\r\n%i:\tСистема измерения не распознана! Аварийное завершение программы.\r\n",
-        "Система измерения не распознана!");
-  }
-  library.libraryUnit = *units;
-  scanner.EnterList();
-
-  ListIndex lists;
-  ReadContext context{library, *units, log, &lists};
   OpenResult result;
-  bool padStylesSorted = false;
-  while (!scanner.AtEnd()) {
-    // Records the readers take are indexed while they are cut out; the rest is only skipped.
-    const RecordKind kind = ClassifyRecord(scanner.Upcoming());
-    const auto record =
-        kind == RecordKind::Unknown ? scanner.ExtractRecord() : scanner.ExtractRecord(lists);
-    if (!record) {
-      break;
-    }
-    bool sortedNow = false;
-    if (kind == RecordKind::TextStyle && !padStylesSorted) {
-      // P-CAD writes text styles before patterns, so every cell pad resolves against this order.
-      SortPadStyles(library);
-      padStylesSorted = true;
-      sortedNow = true;
-    }
-    const ReadStatus status = ReadRecord(kind, *record, context);
-    if (!status.Ok()) {
-      const char* stop = status.stop != nullptr ? status.stop : record->data();
-      result.errorCode = status.code;
-      result.errorLine = LineNumberAt(fileText, static_cast<std::size_t>(stop - fileText.data()));
-      result.errorText = Sprintf("Ошибка %i в строке %i", result.errorCode, result.errorLine);
-      host.RecordRead(library, sortedNow);
-      host.ShowError(result.errorText);
-      break;
-    }
-    host.RecordRead(library, sortedNow);
+  if (!read->complete) {
+    result.errorCode = read->errorCode;
+    result.errorLine = read->errorLine;
+    result.errorText = Sprintf("Ошибка %i в строке %i", result.errorCode, result.errorLine);
+    host.ShowError(result.errorText);
   }
 
   library.hkpUnitIndex = HkpUnitIndexFrom(document.settings);
@@ -216,19 +108,12 @@ std::expected<OpenResult, Fatal> OpenLibrary(Document& document,
     result.complete = true;
     result.resultText = ResultText(library, log);
     host.ShowResult(result.resultText);
-    BuildPartSummaries(library);
-    RebuildKeyIndexes(library);
-    ComputeCellExtents(library);
-    NormalizeTexts(library);
-    RebuildTextKeyIndexes(library);
+    CompleteLibrary(library);
     document.libraryReady = true;
     host.SetStatusText("");
     host.Repaint();
   }
-  document.checks.parts.assign(library.parts.size(), true);
-  document.checks.cells.assign(library.cells.size(), true);
-  document.checks.padStyles.assign(library.padStyles.size(), true);
-  document.checks.symbols.assign(library.symbols.size(), true);
+  document.selection = Selection::AllChecked(library);
   log.EndCommandLog();
   return result;
 }

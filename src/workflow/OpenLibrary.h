@@ -3,6 +3,7 @@
 // library, read every record through its reader, report, and run the passes that complete a
 // library. Fatal conditions come back as values; the caller shows the box and ends with code 1.
 
+#include "core/Fatal.h"
 #include "workflow/Document.h"
 #include "workflow/Host.h"
 
@@ -11,10 +12,6 @@
 #include <string>
 
 namespace lorventa {
-
-struct Fatal {
-  std::string message;  // the error box text (UTF-8)
-};
 
 struct OpenResult {
   bool complete = false;   // every record was accepted
@@ -27,12 +24,5 @@ struct OpenResult {
 std::expected<OpenResult, Fatal> OpenLibrary(Document& document,
                                              const std::filesystem::path& file,
                                              Host& host);
-
-// The keyword that selects a record's reader, compared without regard to case.
-enum class RecordKind { Unknown, PadStyle, ViaStyle, TextStyle, Pattern, Symbol, Component };
-RecordKind ClassifyRecord(std::string_view record);
-
-// Ascending by name (byte values), equal names in their old order.
-void SortPadStyles(Library& library);
 
 }  // namespace lorventa

@@ -21,7 +21,7 @@ std::expected<void, Fatal> RunOnce(Document& document,
   host.SetStatusText(startText);
   host.Repaint();
   try {
-    std::vector<bool>& checks = document.checks.symbols;
+    std::vector<bool>& checks = document.selection.symbols;
     const auto appended = [&](int symbol) {
       checks.resize(std::max(checks.size(), static_cast<std::size_t>(symbol) + 1), true);
       checks[symbol] = true;

@@ -1,7 +1,7 @@
 #pragma once
 // Pin-name agreement as a command: runs at most once per opened library, from the menu
 // (LibValidateClick) or at the start of the first Expedition export. Afterwards the Symbols pane
-// has a checked row for every copy (document.checks.symbols), the part summaries are rebuilt and
+// has a checked row for every copy (document.selection.symbols), the part summaries are rebuilt and
 // library.pinNamesAgreed is set, which is also what disables the menu item and tool button.
 
 #include "workflow/Document.h"

@@ -77,8 +77,8 @@ TEST_F(MainWindowTest, OpenFillsThePanesInRecordOrderAndEnablesTheCommands) {
   // The result text's "\n\r" is a line break on screen.
   EXPECT_TRUE(program.results[0].startsWith(Q("Библиотека \"linking\" была успешно прочитана.\n")));
   EXPECT_FALSE(program.results[0].contains(u'\r'));
-  EXPECT_EQ(program.document().checks.parts, (std::vector<bool>{true, true, true}));
-  EXPECT_EQ(program.document().checks.padStyles, (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(program.document().selection.parts, (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(program.document().selection.padStyles, (std::vector<bool>{true, true, true}));
 }
 
 TEST_F(MainWindowTest, TitlesCountCheckedRowsAndTheAllBoxFollows) {
@@ -87,7 +87,7 @@ TEST_F(MainWindowTest, TitlesCountCheckedRowsAndTheAllBoxFollows) {
   program.SetRow("Parts", 2, false);
   EXPECT_EQ(program.Title("PartsLabel"), Q("Компоненты (1/3)"));
   EXPECT_EQ(program.AllState("AllParts"), Qt::PartiallyChecked);
-  EXPECT_EQ(program.document().checks.parts, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(program.document().selection.parts, (std::vector<bool>{false, true, false}));
 
   // Clicking the grayed box checks every row.
   program.Find<QCheckBox>("AllParts")->click();
@@ -99,7 +99,7 @@ TEST_F(MainWindowTest, TitlesCountCheckedRowsAndTheAllBoxFollows) {
   EXPECT_TRUE(program.Checked("Parts").empty());
   EXPECT_EQ(program.Title("PartsLabel"), Q("Компоненты (0/3)"));
   EXPECT_EQ(program.AllState("AllParts"), Qt::Unchecked);
-  EXPECT_EQ(program.document().checks.parts, (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(program.document().selection.parts, (std::vector<bool>{false, false, false}));
 
   // From unchecked one click checks everything again (the box passes through grayed).
   program.Find<QCheckBox>("AllParts")->click();
@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, PartsTitleLinksCellsSymbolsAndPadStyles) {
   EXPECT_EQ(program.Title("SymbolsLabel"), Q("УГО (2/3)"));
   EXPECT_EQ(program.Title("PadsLabel"), Q("КП (2/3)"));
   EXPECT_EQ(program.AllState("AllPads"), Qt::PartiallyChecked);
-  EXPECT_EQ(program.document().checks.cells, (std::vector<bool>{true, false}));
+  EXPECT_EQ(program.document().selection.cells, (std::vector<bool>{true, false}));
 
   // Unchecking links nothing away.
   program.SetRow("Parts", 0, false);
@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, DoubleClickInAPaneInvertsOnlyThatPane) {
   EXPECT_EQ(program.Checked("Pads"), (Rows{"P1"}));
   EXPECT_EQ(program.Title("PadsLabel"), Q("КП (1/3)"));
   EXPECT_EQ(program.AllState("AllPads"), Qt::PartiallyChecked);
-  EXPECT_EQ(program.document().checks.padStyles, (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(program.document().selection.padStyles, (std::vector<bool>{true, false, false}));
   EXPECT_EQ(program.Checked("Cells").size(), 2u);
   EXPECT_EQ(program.Checked("Parts").size(), 3u);
 }

@@ -25,7 +25,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 // What the fake exports were asked to do.
 struct ExportCall {
-  SaveTarget target;
+  std::string target;
   SavePath path;
 };
 
@@ -37,21 +37,43 @@ class SaveTest : public testing::Test {
 
   SaveTargets Targets() {
     SaveTargets targets;
-    targets.Register(SaveTarget::Kicad, [this](SaveContext& context) {
-      calls.push_back({SaveTarget::Kicad, context.path});
-      return std::expected<void, Fatal>();
-    });
-    targets.Register(SaveTarget::ImageSet, [this](SaveContext& context) {
-      calls.push_back({SaveTarget::ImageSet, context.path});
+    SaveTargetDescriptor kicad;
+    kicad.cliName = "kicad";
+    kicad.menuObjectName = "SaveKiCAD";
+    kicad.menuCaption = "KICAD";
+    kicad.fileTypeLabel = "KICAD (lib, mod)";
+    kicad.patterns = {"*.lib", "*.mod"};
+    kicad.run = [this](SaveContext& context) {
+      calls.push_back({"kicad", context.path});
+      return std::expected<ExportOutcome, Fatal>(ExportOutcome::Finished);
+    };
+    SaveTargetDescriptor images;
+    images.cliName = "images";
+    images.menuObjectName = "SaveBMP";
+    images.menuCaption = "Картинки (BMP)";
+    images.fileTypeLabel = "Изображения (bmp)";
+    images.patterns = {"*.bmp"};
+    images.run = [this](SaveContext& context) -> std::expected<ExportOutcome, Fatal> {
+      calls.push_back({"images", context.path});
       for (const char* suffix : {"_1.bmp", "_2.bmp", "_3.bmp"}) {
-        const auto file = context.path.folder / (context.path.name + suffix);
-        if (!context.overwrite.MayWrite(file)) {
-          return std::expected<void, Fatal>();
+        const std::string name = context.path.name + suffix;
+        const std::string question = "Файл \"" + name + "\" уже существует!";
+        auto file = context.output.Create({name, question, "Не удалось создать файл!", name});
+        if (!file) {
+          return std::unexpected(file.error());
         }
-        std::ofstream(file, std::ios::binary) << "new";
+        if (!*file) {
+          return ExportOutcome::Refused;
+        }
+        (*file)->Write("new");
+        if (auto closed = (*file)->Close(); !closed) {
+          return std::unexpected(closed.error());
+        }
       }
-      return std::expected<void, Fatal>();
-    });
+      return ExportOutcome::Finished;
+    };
+    targets.Register(std::move(kicad));
+    targets.Register(std::move(images));
     return targets;
   }
 
@@ -93,7 +115,7 @@ TEST_F(SaveTest, TheDialogRemembersTheFileTypeItClosedWith) {
   EXPECT_EQ(first.selectedFilter, 0);
   EXPECT_EQ(first.fileName, library);  // Open put the library's path into the dialog
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].target, SaveTarget::ImageSet);
+  EXPECT_EQ(calls[0].target, "images");
   EXPECT_EQ(calls[0].path.folder, folder);
   EXPECT_EQ(calls[0].path.name, "out");
   EXPECT_EQ(calls[0].path.extension, ".lib");
@@ -105,7 +127,7 @@ TEST_F(SaveTest, TheDialogRemembersTheFileTypeItClosedWith) {
   EXPECT_EQ(program.dialogs.saveRequests[1].selectedFilter, 1);
   EXPECT_EQ(program.dialogs.saveRequests[1].fileName, InFolder("out.lib"));
   ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[1].target, SaveTarget::ImageSet);
+  EXPECT_EQ(calls[1].target, "images");
 
   // Cancelled: nothing runs, and the next tool-button Save still starts on images.
   program.Find<QToolButton>("SaveFiles")->click();
@@ -113,7 +135,7 @@ TEST_F(SaveTest, TheDialogRemembersTheFileTypeItClosedWith) {
   program.dialogs.saveAnswers.push_back(SaveDialogAnswer{InFolder("k.lib"), 0});
   program.Find<QToolButton>("SaveFiles")->click();
   EXPECT_EQ(program.dialogs.saveRequests[3].selectedFilter, 1);
-  EXPECT_EQ(calls.back().target, SaveTarget::Kicad);
+  EXPECT_EQ(calls.back().target, "kicad");
 }
 
 TEST_F(SaveTest, OverwriteQuestionsAnsweredYesAllAndNo) {
@@ -131,7 +153,7 @@ TEST_F(SaveTest, OverwriteQuestionsAnsweredYesAllAndNo) {
   answer("Yes");
   answer("YesToAll");
   program.dialogs.saveAnswers.push_back(SaveDialogAnswer{InFolder("img.bmp"), 1});
-  program.window().SaveBMPClick();
+  program.Find<QAction>("SaveBMP")->trigger();
   EXPECT_EQ(questions, (QStringList{Q("Файл \"img_1.bmp\" уже существует!"),
                                     Q("Файл \"img_2.bmp\" уже существует!")}));
   for (const char* name : {"img_1.bmp", "img_2.bmp", "img_3.bmp"}) {
@@ -145,7 +167,7 @@ TEST_F(SaveTest, OverwriteQuestionsAnsweredYesAllAndNo) {
   questions.clear();
   answer("No");
   program.dialogs.saveAnswers.push_back(SaveDialogAnswer{InFolder("img.bmp"), 1});
-  program.window().SaveBMPClick();
+  program.Find<QAction>("SaveBMP")->trigger();
   EXPECT_EQ(questions.size(), 1);
   for (const char* name : {"img_1.bmp", "img_2.bmp", "img_3.bmp"}) {
     EXPECT_EQ(ReadFile(folder / name), "old") << name;
@@ -155,7 +177,7 @@ TEST_F(SaveTest, OverwriteQuestionsAnsweredYesAllAndNo) {
   program.modals.ThenClose();
   program.modals.ThenClick("No");
   program.dialogs.saveAnswers.push_back(SaveDialogAnswer{InFolder("img.bmp"), 1});
-  program.window().SaveBMPClick();
+  program.Find<QAction>("SaveBMP")->trigger();
   EXPECT_EQ(ReadFile(folder / "img_1.bmp"), "new");
   EXPECT_EQ(ReadFile(folder / "img_2.bmp"), "old");
   EXPECT_EQ(program.modals.unexpected, 0);

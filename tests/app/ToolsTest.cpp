@@ -37,7 +37,7 @@ TEST_F(ToolsTest, PinNameAgreementAppendsCheckedCopiesAndRunsOnce) {
   EXPECT_EQ(program.Rows("Symbols"), (Rows{"S1", "U2#1"}));
   EXPECT_EQ(program.Checked("Symbols"), (Rows{"U2#1"}));
   EXPECT_EQ(program.Title("SymbolsLabel"), Q("УГО (1/2)"));
-  EXPECT_EQ(program.document().checks.symbols, (std::vector<bool>{false, true}));
+  EXPECT_EQ(program.document().selection.symbols, (std::vector<bool>{false, true}));
   EXPECT_EQ(program.window().StatusText(), Q("Библиотека откорректирована."));
   EXPECT_FALSE(command->isEnabled());
   EXPECT_FALSE(button->isEnabled());

@@ -29,7 +29,7 @@ TEST_P(TerminalOverwriteTest, AnswersAsThePolicyAndThePersonSay) {
   TerminalHost host(sink, sink, false, false, c.policy, typed);
   std::vector<OverwriteAnswer> answers;
   for (const char* file : {"a.hkp", "b.hkp", "c.hkp"}) {
-    answers.push_back(host.ConfirmOverwrite(file));
+    answers.push_back(host.ConfirmOverwrite(file, "Файл уже существует!"));
   }
   std::fclose(sink);
   EXPECT_EQ(answers, c.answers);

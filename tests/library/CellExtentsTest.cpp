@@ -27,9 +27,9 @@ Library Fixture() {
   cell.name = "C";
   CellGraphic graphic;
   graphic.name = "G";
-  graphic.layers[kPadLayer] = {LayerKey::For(0, 0, kPadLayer), true};
-  graphic.layers[1] = {LayerKey::For(0, 0, 1), true};
-  graphic.layers[2] = {LayerKey::For(0, 0, 2), false};
+  // Layer 2 has items but no block of its own, so they do not count.
+  graphic.AddLayer(kPadLayer, LayerKey::For(0, 0, kPadLayer));
+  graphic.AddLayer(1, LayerKey::For(0, 0, 1));
   cell.graphics.push_back(graphic);
   library.cells.push_back(cell);
   return library;
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Library& library) { AddPad(library, 2, 0, 0, 0); }, kE, kE, -kE, -kE},
         ExtentCase{"line_arc_circle",
                    [](Library& library) {
-                     const int key = LayerKey::For(0, 0, 1);
+                     const ItemKey key = LayerKey::For(0, 0, 1);
                      library.cellLines.push_back({key, 0, 0, 3, 1, 10});
                      Arc arc;
                      arc.key = key;

@@ -96,18 +96,18 @@ TEST(ReadCellTest, ReadsGraphicsLayersPadsAndItems) {
   ASSERT_EQ(cell.graphics.size(), 2u);
   const CellGraphic& primary = cell.graphics[0];
   EXPECT_EQ(primary.name, "Primary");
-  EXPECT_TRUE(primary.layers[kPadLayer].present);
-  EXPECT_EQ(primary.layers[kPadLayer].key, LayerKey::For(0, 0, 0));
-  EXPECT_TRUE(primary.layers[6].present);
-  EXPECT_EQ(primary.layers[6].key, LayerKey::For(0, 0, 6));
-  EXPECT_TRUE(primary.layers[10].present);
-  EXPECT_FALSE(primary.layers[1].present);
-  EXPECT_EQ(primary.layers[1].key, kNoIndex);
+  ASSERT_TRUE(primary.HasLayer(kPadLayer));
+  EXPECT_EQ(primary.FindLayer(kPadLayer)->key, LayerKey::For(0, 0, 0));
+  ASSERT_TRUE(primary.HasLayer(6));
+  EXPECT_EQ(primary.FindLayer(6)->key, LayerKey::For(0, 0, 6));
+  EXPECT_TRUE(primary.HasLayer(10));
+  EXPECT_FALSE(primary.HasLayer(1));
+  EXPECT_EQ(primary.layers.size(), 3u) << "only the layers present are stored";
   const CellGraphic& second = cell.graphics[1];
   EXPECT_EQ(second.name, "Second");
-  EXPECT_FALSE(second.layers[kPadLayer].present);
-  EXPECT_TRUE(second.layers[255].present);
-  EXPECT_EQ(second.layers[255].key, LayerKey::For(0, 1, 255));
+  EXPECT_FALSE(second.HasLayer(kPadLayer));
+  ASSERT_TRUE(second.HasLayer(255));
+  EXPECT_EQ(second.FindLayer(255)->key, LayerKey::For(0, 1, 255));
 
   ASSERT_EQ(library.cellPads.size(), 2u);
   const PadInstance& first = library.cellPads[0];
@@ -179,11 +179,11 @@ TEST(ReadCellTest, KeysCarryTheCellIndexAndLayer255NeverReachesTheNextGraphic) {
   ASSERT_TRUE(ReadCell(first, fixture->context).Ok());
   ASSERT_TRUE(ReadCell(second, fixture->context).Ok());
   const Cell& cell = fixture->library.cells.at(1);
-  EXPECT_EQ(cell.graphics[0].layers[255].key, 8192 + 255);
-  EXPECT_EQ(cell.graphics[1].layers[255].key, 8192 + 256 + 255);
-  EXPECT_EQ(LayerKey::Cell(cell.graphics[1].layers[255].key), 1);
-  EXPECT_EQ(LayerKey::Graphic(cell.graphics[1].layers[255].key), 1);
-  EXPECT_EQ(LayerKey::Layer(cell.graphics[1].layers[255].key), 255);
+  EXPECT_EQ(cell.graphics[0].FindLayer(255)->key, 8192 + 255);
+  EXPECT_EQ(cell.graphics[1].FindLayer(255)->key, 8192 + 256 + 255);
+  EXPECT_EQ(LayerKey::Cell(cell.graphics[1].FindLayer(255)->key), 1);
+  EXPECT_EQ(LayerKey::Graphic(cell.graphics[1].FindLayer(255)->key), 1);
+  EXPECT_EQ(LayerKey::Layer(cell.graphics[1].FindLayer(255)->key), 255);
   EXPECT_EQ(fixture->library.cellLines.back().key, 8192 + 256 + 255);
   EXPECT_EQ(fixture->library.cellNames.Find("Many"), 0) << "the first cell of a name is found";
 }

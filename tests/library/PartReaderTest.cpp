@@ -42,7 +42,7 @@ Library Fixture() {
     for (int g = 0; g < graphicCount; ++g) {
       CellGraphic graphic;
       graphic.name = "G" + std::to_string(g);
-      graphic.layers[kPadLayer] = {LayerKey::For(c, g, kPadLayer), true};
+      graphic.AddLayer(kPadLayer, LayerKey::For(c, g, kPadLayer));
       cell.graphics.push_back(graphic);
     }
     library.cells.push_back(cell);

@@ -27,7 +27,9 @@ Library Fixture(std::initializer_list<bool> graphicsWithPads) {
   for (const bool pads : graphicsWithPads) {
     CellGraphic graphic;
     graphic.name = "G" + std::to_string(g);
-    graphic.layers[kPadLayer] = {LayerKey::For(0, g, kPadLayer), pads};
+    if (pads) {
+      graphic.AddLayer(kPadLayer, LayerKey::For(0, g, kPadLayer));
+    }
     cell.graphics.push_back(graphic);
     ++g;
   }
@@ -78,7 +80,9 @@ TEST_P(GraphicEntriesTest, ListsGraphicsWithPads) {
   for (std::size_t g = 0; g < GetParam().pads.size(); ++g) {
     CellGraphic graphic;
     graphic.name = "G" + std::to_string(g);
-    graphic.layers[kPadLayer].present = GetParam().pads[g];
+    if (GetParam().pads[g]) {
+      graphic.AddLayer(kPadLayer, LayerKey::For(0, static_cast<int>(g), kPadLayer));
+    }
     library.cells[0].graphics.push_back(graphic);
   }
   AddPart(library, GetParam().cell, {});

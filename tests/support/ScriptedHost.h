@@ -24,8 +24,10 @@ class ScriptedHost : public Host {
   }
   void SetProgressPosition(int position) override { progressPosition = position; }
   void StepProgress() override { ++progressPosition; }
-  OverwriteAnswer ConfirmOverwrite(const std::filesystem::path& file) override {
+  OverwriteAnswer ConfirmOverwrite(const std::filesystem::path& file,
+                                   std::string_view question) override {
     questions.push_back(file);
+    questionTexts.emplace_back(question);
     if (answers.empty()) {
       return OverwriteAnswer::Yes;
     }
@@ -57,6 +59,7 @@ class ScriptedHost : public Host {
   std::vector<std::string> errors;
   std::vector<std::string> messages;
   std::vector<std::filesystem::path> questions;
+  std::vector<std::string> questionTexts;
   std::deque<OverwriteAnswer> answers;
   std::string statusText;
   int repaints = 0;

@@ -1,4 +1,5 @@
 #include "core/Cp1251.h"
+#include "library/LibraryReader.h"
 #include "support/CaseName.h"
 #include "support/LiaText.h"
 #include "support/ScriptedHost.h"

@@ -48,7 +48,7 @@ class PinNameAgreementCommandTest : public testing::Test {
       partPin.symbolRefs = {0, kNoIndex, kNoIndex, kNoIndex};
       library.partPins.push_back(partPin);
     }
-    document.checks.symbols = {false};
+    document.selection.symbols = {false};
     document.libraryReady = true;
   }
   void TearDown() override {
@@ -74,7 +74,7 @@ TEST_F(PinNameAgreementCommandTest, RunsOnceAndGrowsTheSymbolsPane) {
   EXPECT_TRUE(library.pinNamesAgreed);
   ASSERT_EQ(library.symbols.size(), 2U);
   EXPECT_EQ(library.symbols[1].name, "U3#1");
-  EXPECT_EQ(document.checks.symbols, (std::vector<bool>{false, true}));
+  EXPECT_EQ(document.selection.symbols, (std::vector<bool>{false, true}));
   EXPECT_EQ(library.partSummaries.size(), library.parts.size());
   const std::vector<std::string> expected{
       "status: Коррекция имён пинов УГО и компонентов.",

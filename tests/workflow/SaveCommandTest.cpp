@@ -1,10 +1,13 @@
+#include "export/common/MemoryOutputFolder.h"
 #include "support/ScriptedHost.h"
+#include "workflow/FileOutputFolder.h"
 #include "workflow/SaveCommand.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace lorventa {
@@ -35,43 +38,54 @@ TEST_F(SaveCommandTest, SplitsTheChosenPath) {
   EXPECT_EQ(SplitSavePath(mFolder / "qwerty").extension, "");
 }
 
+SaveTargetDescriptor Target(std::string name, SaveRun run) {
+  SaveTargetDescriptor target;
+  target.cliName = std::move(name);
+  target.run = std::move(run);
+  return target;
+}
+
 TEST_F(SaveCommandTest, DispatchesToTheChosenTargetOnly) {
-  std::vector<SaveTarget> ran;
+  std::vector<std::string> ran;
   SaveTargets targets;
-  for (SaveTarget target : {SaveTarget::ImageSet, SaveTarget::Pads}) {
-    targets.Register(target, [&ran, target](SaveContext& context) {
-      ran.push_back(target);
+  for (const char* name : {"pads", "images"}) {
+    targets.Register(Target(name, [&ran, name](SaveContext& context) {
+      ran.emplace_back(name);
       EXPECT_EQ(context.path.name, "out");
-      return std::expected<void, Fatal>();
-    });
+      return std::expected<ExportOutcome, Fatal>(ExportOutcome::Finished);
+    }));
   }
   ASSERT_EQ(targets.Entries().size(), 2u);
-  EXPECT_EQ(targets.Entries()[0].target, SaveTarget::Pads);  // kept in the dialog's order
+  EXPECT_EQ(targets.Entries()[0].cliName, "pads");  // kept in the order registered
+  ASSERT_NE(targets.Find("images"), nullptr);
+  EXPECT_EQ(targets.Find("kicad"), nullptr);
 
   mHost.progressPosition = 7;
-  EXPECT_TRUE(RunSaveCommand(mDocument, mHost, targets, mFolder / "out.c", SaveTarget::Pads));
+  EXPECT_TRUE(
+      RunSaveCommand(mDocument, mHost, *targets.Find("pads"), SplitSavePath(mFolder / "out.c")));
   EXPECT_EQ(mHost.progressPosition, 0);
-  // A target without an export does nothing.
-  EXPECT_TRUE(RunSaveCommand(mDocument, mHost, targets, mFolder / "out.lib", SaveTarget::Kicad));
-  EXPECT_EQ(ran, (std::vector<SaveTarget>{SaveTarget::Pads}));
+  // A target without a run does nothing.
+  EXPECT_TRUE(
+      RunSaveCommand(mDocument, mHost, SaveTargetDescriptor{}, SplitSavePath(mFolder / "out.lib")));
+  EXPECT_EQ(ran, (std::vector<std::string>{"pads"}));
 }
 
 TEST_F(SaveCommandTest, AnExceptionEndsTheExportWithAnErrorBoxAndAFatalComesBack) {
-  SaveTargets targets;
-  targets.Register(SaveTarget::ImageSet, [this](SaveContext&) -> std::expected<void, Fatal> {
-    std::ofstream(mFolder / "first.bmp") << "written";
-    throw std::runtime_error("folder vanished");
-  });
-  targets.Register(SaveTarget::Kicad, [](SaveContext&) -> std::expected<void, Fatal> {
+  const auto throwing =
+      Target("images", [this](SaveContext&) -> std::expected<ExportOutcome, Fatal> {
+        std::ofstream(mFolder / "first.bmp") << "written";
+        throw std::runtime_error("folder vanished");
+      });
+  const auto failing = Target("kicad", [](SaveContext&) -> std::expected<ExportOutcome, Fatal> {
     return std::unexpected(Fatal{"Не удалось создать файл"});
   });
-  EXPECT_TRUE(RunSaveCommand(mDocument, mHost, targets, mFolder / "x", SaveTarget::ImageSet));
+  EXPECT_TRUE(RunSaveCommand(mDocument, mHost, throwing, SplitSavePath(mFolder / "x")));
   EXPECT_TRUE(std::filesystem::exists(mFolder / "first.bmp"));
   ASSERT_EQ(mHost.errors.size(), 1u);
   EXPECT_EQ(mHost.errors[0], "Экспорт прерван из-за ошибки: folder vanished");
   EXPECT_TRUE(mHost.results.empty());
 
-  const auto fatal = RunSaveCommand(mDocument, mHost, targets, mFolder / "x", SaveTarget::Kicad);
+  const auto fatal = RunSaveCommand(mDocument, mHost, failing, SplitSavePath(mFolder / "x"));
   ASSERT_FALSE(fatal);
   EXPECT_EQ(fatal.error().message, "Не удалось создать файл");
 }
@@ -81,18 +95,61 @@ TEST_F(SaveCommandTest, OverwriteProtocolAsksOnlyForExistingFilesUntilAll) {
     std::ofstream(mFolder / name) << "old";
   }
   mHost.answers = {OverwriteAnswer::Yes, OverwriteAnswer::YesToAll};
-  OverwriteConfirmation run(mHost);
-  EXPECT_TRUE(run.MayWrite(mFolder / "new"));  // absent: no question
-  EXPECT_TRUE(run.MayWrite(mFolder / "a"));
-  EXPECT_TRUE(run.MayWrite(mFolder / "b"));
-  EXPECT_TRUE(run.MayWrite(mFolder / "c"));
+  FileOutputFolder run(mFolder, mHost);
+  EXPECT_TRUE(run.Confirm("new", "Файл \"new\" уже существует!"));  // absent: no question
+  EXPECT_TRUE(run.Confirm("a", "Файл \"a\" уже существует!"));
+  EXPECT_TRUE(run.Confirm("b", "Файл \"b\" уже существует!"));
+  EXPECT_TRUE(run.Confirm("c", "Файл \"c\" уже существует!"));
   EXPECT_EQ(mHost.questions, (std::vector<std::filesystem::path>{mFolder / "a", mFolder / "b"}));
+  EXPECT_EQ(mHost.questionTexts,
+            (std::vector<std::string>{"Файл \"a\" уже существует!", "Файл \"b\" уже существует!"}));
 
   // A new run asks again; No stops it.
   mHost.answers = {OverwriteAnswer::No};
-  OverwriteConfirmation next(mHost);
-  EXPECT_FALSE(next.MayWrite(mFolder / "a"));
+  FileOutputFolder next(mFolder, mHost);
+  EXPECT_FALSE(next.Confirm("a", "?"));
   EXPECT_EQ(mHost.questions.size(), 3u);
+}
+
+TEST_F(SaveCommandTest, FilesAreWrittenIntoTheChosenFolderAndAFailedCreationIsTheExportsFatal) {
+  FileOutputFolder run(mFolder, mHost);
+  auto file = run.Create({"out.txt", "?", "Не удалось создать файл!", "item"});
+  ASSERT_TRUE(file && *file);
+  (*file)->Write("bytes\r\n");
+  ASSERT_TRUE((*file)->Close());
+  std::ifstream in(mFolder / "out.txt", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "bytes\r\n");
+
+  const auto missing = run.Create({"no/such/folder/x.txt", "?", "Не удалось создать файл!", ""});
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().message, "Не удалось создать файл!");
+
+  ASSERT_TRUE(run.CreateFolder("Корпуса/deeper"));
+  EXPECT_TRUE(std::filesystem::is_directory(mFolder / "Корпуса" / "deeper"));
+  std::ofstream(mFolder / "plain") << "a file where a folder should be";
+  const auto blocked = run.CreateFolder("plain");
+  ASSERT_FALSE(blocked);
+  EXPECT_EQ(blocked.error().message,
+            "Не удалось создать папку \"" + (mFolder / "plain").string() + "\"!");
+}
+
+TEST_F(SaveCommandTest, TheClosingTextIsShownOnlyWhenTheExportFinished) {
+  MemoryOutputFolder output;
+  const SavePath path = SplitSavePath(mFolder / "lib.x");
+  SaveContext context{mDocument, path, mHost, output};
+  const auto finished = RunExport(context, [](ExportJob& job) -> ExportResult {
+    EXPECT_EQ(job.baseName, "lib");
+    job.closingText = "готово";
+    return ExportOutcome::Finished;
+  });
+  ASSERT_TRUE(finished);
+  const auto refused = RunExport(context, [](ExportJob& job) -> ExportResult {
+    job.closingText = "не показывать";
+    return ExportOutcome::Refused;
+  });
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(*refused, ExportOutcome::Refused);
+  EXPECT_EQ(mHost.results, (std::vector<std::string>{"готово"}));
 }
 
 TEST_F(SaveCommandTest, ACancelledSaveStillAdvancesTheLogNumbering) {

@@ -17,9 +17,9 @@ QMenu* AddConfigMenu(QMenuBar* bar, std::function<TConfig*()> dialog) {
   QMenu* menu = bar->addMenu(QStringLiteral("&Настройка"));
   menu->setObjectName(QStringLiteral("Configs"));
   for (int page = 0; page < 4; ++page) {
-    QAction* item =
-        menu->addAction(ConfigPageIcon(page), page == 0 ? QStringLiteral("Общие") : QString());
+    QAction* item = menu->addAction(ConfigPageIcon(page), PageCaption(page));
     item->setObjectName(QString::fromLatin1(kItemNames[page]));
+    item->setVisible(PageVisible(page));
     QObject::connect(item, &QAction::triggered, menu, [dialog, page] {
       if (TConfig* config = dialog()) {
         config->Open(page);
@@ -27,22 +27,6 @@ QMenu* AddConfigMenu(QMenuBar* bar, std::function<TConfig*()> dialog) {
     });
   }
   return menu;
-}
-
-void ApplyConfigTargetLabel(
-    QMenu* menu, TConfig* dialog, int target, const QString& text, bool visible) {
-  if (target < 0 || target > 2) {
-    return;
-  }
-  if (menu != nullptr) {
-    if (auto* item = menu->findChild<QAction*>(QString::fromLatin1(kItemNames[target + 1]))) {
-      item->setText(text);
-      item->setVisible(visible);
-    }
-  }
-  if (dialog != nullptr) {
-    dialog->SetTargetLabel(target, text, visible);
-  }
 }
 
 }  // namespace lorventa::config

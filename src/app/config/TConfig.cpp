@@ -7,6 +7,7 @@
 #include "app/config/SettingBindings.h"
 #include "settings/FieldCheck.h"
 #include "settings/SettingsSchema.h"
+#include "settings/TargetSettings.h"
 #include "settings/UnitSwitch.h"
 #include "workflow/SettingsLocation.h"
 
@@ -28,6 +29,9 @@
 
 namespace lorventa::config {
 namespace {
+
+constexpr SettingsTarget kTargetPages[3] = {SettingsTarget::Expedition, SettingsTarget::Pads,
+                                            SettingsTarget::Kicad};
 
 constexpr const char* kUnstoredControls[] = {"UnitDef", "RadioGroup3", "RadioGroup1",
                                              "KI_OnRenamePadAtSize"};
@@ -92,6 +96,17 @@ QIcon ConfigPageIcon(int page) {
                           QApplication::style()->standardIcon(icon.fallback));
 }
 
+QString PageCaption(int page) {
+  if (page <= 0 || page > 3) {
+    return QStringLiteral("Общие");
+  }
+  return Utf8(SettingsOf(kTargetPages[page - 1]).label);
+}
+
+bool PageVisible(int page) {
+  return page <= 0 || page > 3 || SettingsOf(kTargetPages[page - 1]).labelVisible;
+}
+
 TConfig::TConfig(Document& document, Host& host, QWidget* parent)
     : QDialog(parent), mDocument(document), mHost(host) {
   setObjectName(QStringLiteral("Config"));
@@ -100,12 +115,14 @@ TConfig::TConfig(Document& document, Host& host, QWidget* parent)
   mPages = new QTabWidget(this);
   mPages->setObjectName(QStringLiteral("SelectCAD"));
   mPages->setTabPosition(QTabWidget::South);
-  mPages->addTab(BuildCommonPage(mPages), QStringLiteral("Общие"));
+  mPages->addTab(BuildCommonPage(mPages), QString());
   mPages->addTab(BuildExpeditionPage(mPages), QString());
   mPages->addTab(BuildPadsPage(mPages), QString());
   mPages->addTab(BuildKicadPage(mPages), QString());
   for (int page = 0; page < 4; ++page) {
     mPageIcons[static_cast<std::size_t>(page)] = ConfigPageIcon(page);
+    mPages->setTabText(page, PageCaption(page));
+    mPages->setTabVisible(page, PageVisible(page));
   }
   connect(mPages, &QTabWidget::currentChanged, this, &TConfig::SelectCADChange);
 
@@ -230,15 +247,6 @@ void TConfig::ShowSettings() {
           mBindings->ControlOf(SpecOf(FlagSetting::KI_OnCompPinLengthChange)))) {
     ShowPinLengthState(pins->isChecked());
   }
-}
-
-void TConfig::SetTargetLabel(int target, const QString& text, bool visible) {
-  const int page = target + 1;
-  if (page < 1 || page >= mPages->count()) {
-    return;
-  }
-  mPages->setTabText(page, text);
-  mPages->setTabVisible(page, visible);
 }
 
 void TConfig::SelectCADChange(int page) {

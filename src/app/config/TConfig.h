@@ -1,10 +1,10 @@
 #pragma once
 // The settings dialog: the pages "Общие", Expedition, PADS and KiCad (their captions are the
-// target labels), the buttons "По умолчанию", "ОК", "Применить" and "Отмена", and the reactions
-// of its controls: the range check of a field that is left, the Expedition unit switch, colour
-// picking with the caption colours, the pin-length group. Its controls are the document's
-// settings: a change is in document.settings at once; "ОК" and "Применить" save them, "Отмена"
-// and the close box load the file again, discarding what was not saved.
+// target labels, fixed at start), the buttons "По умолчанию", "ОК", "Применить" and "Отмена", and
+// the reactions of its controls: the range check of a field that is left, the Expedition unit
+// switch, colour picking with the caption colours, the pin-length group. Its controls are the
+// document's settings: a change is in document.settings at once; "ОК" and "Применить" save them,
+// "Отмена" and the close box load the file again, discarding what was not saved.
 
 #include "workflow/Document.h"
 #include "workflow/Host.h"
@@ -32,8 +32,11 @@ class ColourSwatch;
 class RadioGroup;
 class SettingBindings;
 
-// The icon of a page of the dialog, also carried by the menu item that opens it.
+// The icon, the caption (the target labels for the target pages) and the visibility of a page of
+// the dialog, also those of the menu item that opens it.
 QIcon ConfigPageIcon(int page);
+QString PageCaption(int page);
+bool PageVisible(int page);
 
 class TConfig : public QDialog {
   Q_OBJECT
@@ -50,8 +53,6 @@ class TConfig : public QDialog {
   // Every control shows the document's settings, the library unit group its library, and the
   // window title the settings file.
   void ShowSettings();
-  // A target's label (0 Expedition, 1 PADS, 2 KiCad) as its page's caption.
-  void SetTargetLabel(int target, const QString& text, bool visible);
 
   QIcon PageIcon(int page) const;
   const SettingBindings& Bindings() const { return *mBindings; }

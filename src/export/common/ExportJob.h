@@ -1,0 +1,41 @@
+#pragma once
+// What an export reads and where it writes. Each target is a function ExportX(ExportJob&) ->
+// ExportResult; it takes names through its filters, reads the settings at the moment of use, logs
+// its findings, drives the progress and writes only through the output folder.
+
+#include "core/Fatal.h"
+#include "core/MessageLog.h"
+#include "core/Progress.h"
+#include "export/common/OutputFolder.h"
+#include "library/Library.h"
+#include "library/Selection.h"
+#include "settings/Settings.h"
+
+#include <ctime>
+#include <expected>
+#include <functional>
+#include <string>
+
+namespace lorventa {
+
+// Refused: the person answered Нет to replacing a file; nothing further was written and no
+// closing text is shown (the batch converter exits with 4).
+enum class ExportOutcome { Finished, Refused };
+
+struct ExportJob {
+  Library& library;  // changed only where a target's rules say so
+  const Selection& selection;
+  const Settings& settings;
+  MessageLog& log;
+  OutputFolder& output;
+  Progress& progress;
+  std::string baseName;  // the chosen file name without its extension (UTF-8)
+  // The result window's text, set by the export when it finishes.
+  std::string closingText;
+  // Dates and timestamps written into files; tests fix it.
+  std::function<std::time_t()> clock = [] { return std::time(nullptr); };
+};
+
+using ExportResult = std::expected<ExportOutcome, Fatal>;
+
+}  // namespace lorventa

@@ -1,0 +1,45 @@
+#pragma once
+// A whole library text read into a Library, without a window or a file: the header's units, every
+// top-level record of the library list dispatched by its keyword to its reader (unknown records
+// skipped), the pad styles sorted once before the first text style, reading stopped at the first
+// reader error; then the passes that complete a library. The Open command, the benchmarks, the
+// fuzz targets and the tests all read through here.
+
+#include "core/Fatal.h"
+#include "core/MessageLog.h"
+#include "library/Library.h"
+
+#include <expected>
+#include <functional>
+#include <string_view>
+
+namespace lorventa {
+
+// The keyword that selects a record's reader, compared without regard to case.
+enum class RecordKind { Unknown, PadStyle, ViaStyle, TextStyle, Pattern, Symbol, Component };
+RecordKind ClassifyRecord(std::string_view record);
+
+// Ascending by name (byte values), equal names in their old order.
+void SortPadStyles(Library& library);
+
+struct LibraryReadResult {
+  bool complete = false;  // every record was accepted
+  int errorCode = 0;      // the reader's code when not complete
+  int errorLine = 0;      // the line on which that reader stopped
+};
+
+// Told after each top-level record; padStylesSorted is true once, right after the sort.
+using RecordReadNotice = std::function<void(const Library& library, bool padStylesSorted)>;
+
+// Reads the text into library (which the caller has reset) and writes the findings into log.
+// A broken header is a Fatal whose log line has been written. library.libraryUnit is set.
+std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileText,
+                                                        Library& library,
+                                                        MessageLog& log,
+                                                        const RecordReadNotice& notice = {});
+
+// After a complete read: the part summaries, the key indexes, the cell extents and the texts
+// normalised and split, in this order.
+void CompleteLibrary(Library& library);
+
+}  // namespace lorventa

@@ -1,0 +1,40 @@
+#include "workflow/SaveTargets.h"
+
+#include <algorithm>
+
+namespace lorventa {
+
+void SaveTargets::Register(SaveTargetDescriptor target) {
+  const auto same = std::find_if(
+      mEntries.begin(), mEntries.end(),
+      [&](const SaveTargetDescriptor& entry) { return entry.cliName == target.cliName; });
+  if (same != mEntries.end()) {
+    *same = std::move(target);
+    return;
+  }
+  mEntries.push_back(std::move(target));
+}
+
+const SaveTargetDescriptor* SaveTargets::Find(std::string_view cliName) const {
+  for (const SaveTargetDescriptor& entry : mEntries) {
+    if (entry.cliName == cliName) {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
+ExportResult RunExport(SaveContext& context,
+                       const std::function<ExportResult(ExportJob&)>& exportFunction) {
+  Document& document = context.document;
+  ExportJob job{document.library, document.selection, document.settings, document.log,
+                context.output,   context.host,       context.path.name, {}};
+  const ExportResult result = exportFunction(job);
+  document.log.Flush();
+  if (result && *result == ExportOutcome::Finished && !job.closingText.empty()) {
+    context.host.ShowResult(job.closingText);
+  }
+  return result;
+}
+
+}  // namespace lorventa
