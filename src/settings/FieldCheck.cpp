@@ -41,13 +41,7 @@ std::string IntegerText(double value) {
 
 // Hints round the converted limits to a readable number of digits.
 std::string HintNumber(double value) {
-  std::string text = Sprintf("%.6g", value);
-  for (char& c : text) {
-    if (c == '.') {
-      c = ',';
-    }
-  }
-  return text;
+  return FormatRealText(value, 6);
 }
 
 }  // namespace

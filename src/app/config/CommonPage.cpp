@@ -9,8 +9,23 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <string>
+
 namespace lorventa::config {
 namespace {
+
+// Lines, window size and scale of the cell and the symbol previews: kind + "LineWidth", and so on.
+void SizeRows(FormGrid& form, const std::string& kind) {
+  const auto name = [&kind](const char* what) { return kind + what; };
+  form.Integer(form.Caption("Мин. толщина линий"), name("LineWidth").c_str(), "пикс.");
+  form.Flag(name("LineWidthFix").c_str(), "Все линии этой толщины");
+  form.Integer(form.Caption("Ширина окна"), name("HintWidth").c_str(), "пикс.");
+  form.Integer(form.Caption("Высота окна"), name("HintHeight").c_str(), "пикс.");
+  form.Flag(name("HintWidthFix").c_str(), "Фиксированный размер окна");
+  form.Flag(name("HintProporc").c_str(), "Пропорциональный размер")->setEnabled(false);
+  form.Flag(name("HintMultFix").c_str(), "Фиксированный масштаб");
+  form.Integer(form.Caption("Масштаб"), name("HintMult").c_str(), "px/мм");
+}
 
 QWidget* ViewGroup(QWidget* page) {
   CaptionGroupBox* box = Group(page, "GB_View", "Все окна просмотра");
@@ -65,14 +80,7 @@ QWidget* CellsGroup(QWidget* page) {
     form.Colour(form.Check(layer.show, layer.caption), layer.colour);
   }
   form.Flag("ShowPadName", "Имена КП");
-  form.Integer(form.Caption("Мин. толщина линий"), "CellLineWidth", "пикс.");
-  form.Flag("CellLineWidthFix", "Все линии этой толщины");
-  form.Integer(form.Caption("Ширина окна"), "CellHintWidth", "пикс.");
-  form.Integer(form.Caption("Высота окна"), "CellHintHeight", "пикс.");
-  form.Flag("CellHintWidthFix", "Фиксированный размер окна");
-  form.Flag("CellHintProporc", "Пропорциональный размер")->setEnabled(false);
-  form.Flag("CellHintMultFix", "Фиксированный масштаб");
-  form.Integer(form.Caption("Масштаб"), "CellHintMult", "px/мм");
+  SizeRows(form, "Cell");
   form.Stretch();
   return box;
 }
@@ -84,14 +92,7 @@ QWidget* SymbolsGroup(QWidget* page) {
   form.Colour(form.Check("ShowSymbolPinName", "Имена пинов"), "ColorSymbolPinName");
   form.Colour(form.Check("ShowSymbolPinNum", "Номера пинов"), "ColorSymbolPinNum");
   form.Colour(form.Check("ShowSymbolText", "Тексты"), "ColorSymbolText");
-  form.Integer(form.Caption("Мин. толщина линий"), "SymbolLineWidth", "пикс.");
-  form.Flag("SymbolLineWidthFix", "Все линии этой толщины");
-  form.Integer(form.Caption("Ширина окна"), "SymbolHintWidth", "пикс.");
-  form.Integer(form.Caption("Высота окна"), "SymbolHintHeight", "пикс.");
-  form.Flag("SymbolHintWidthFix", "Фиксированный размер окна");
-  form.Flag("SymbolHintProporc", "Пропорциональный размер")->setEnabled(false);
-  form.Flag("SymbolHintMultFix", "Фиксированный масштаб");
-  form.Integer(form.Caption("Масштаб"), "SymbolHintMult", "px/мм");
+  SizeRows(form, "Symbol");
   form.Stretch();
   return box;
 }

@@ -2,9 +2,9 @@
 #include "app/config/ConfigLayout.h"
 #include "app/config/ConfigPages.h"
 #include "app/config/RadioGroup.h"
+#include "app/config/TargetPageParts.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -12,21 +12,12 @@
 namespace lorventa::config {
 namespace {
 
-void MainTab(QWidget* tab) {
-  ArrangeSubPage(tab, {LibraryUnits(tab, "RadioGroup1")},
-                 {TableGroup(tab, "KI_FileNameSwap", "Фильтр имён файлов"),
-                  TableGroup(tab, "KI_FontNameSwap", "Фильтр имён шрифтов")});
-}
+constexpr SettingsTarget kTarget = SettingsTarget::Kicad;
 
 void PartsTab(QWidget* tab) {
   CaptionGroupBox* texts = Group(tab, nullptr, "Тексты компонентов");
   FormGrid form(texts);
-  form.Real(form.Check("KI_OnCompRefDesHeightDef", "Высота RefDes"), "KI_CompRefDesHeightDef");
-  form.Real(form.Check("KI_OnCompTypeHeightDef", "Высота Type"), "KI_CompTypeHeightDef");
-  form.Real(form.Check("KI_OnCompPinNumHeightDef", "Высота PinNum"), "KI_CompPinNumHeightDef");
-  form.Real(form.Check("KI_OnCompPinDesHeightDef", "Высота PinDes"), "KI_CompPinDesHeightDef");
-  form.Real(form.Check("KI_OnCompPinNameHeightDef", "Высота PinName"), "KI_CompPinNameHeightDef");
-  form.Real(form.Check("KI_OnCompTextHeightDef", "Высота текстов"), "KI_CompTextHeightDef");
+  TextHeightRows(form, "KI_", "Comp");
 
   // The check box in the caption switches the whole group; the three modes are three flags.
   CaptionGroupBox* pins = Group(tab, "KI_OnCompPinLengthChange", "Изменить длину пинов");
@@ -44,22 +35,11 @@ void PartsTab(QWidget* tab) {
   options.Flag("KI_P2_5__2_54", "2,5 --> 2.54")
       ->setToolTip(Utf8("Перенести метрические УГО на дюймовую сетку"));
 
+  const TargetSettings& settings = SettingsOf(kTarget);
   ArrangeSubPage(tab, {texts, pins, parts},
-                 {TableGroup(tab, "KI_CompNameSwap", "Фильтр имён компонентов"),
-                  TableGroup(tab, "KI_CompPinNameSwap", "Фильтр имён пинов"),
-                  TableGroup(tab, "KI_CompPinType", "Типы пинов")});
-}
-
-void ModulesTab(QWidget* tab) {
-  CaptionGroupBox* box = Group(tab, nullptr, "Модули");
-  FormGrid form(box);
-  // Shown for the likeness with the other targets; KiCad keeps no such setting.
-  form.Flag("KI_OnRenamePadAtSize", "Имена КП по их размерам")->setEnabled(false);
-  form.Real(form.Check("KI_OnLineAssyDef", "Толщина линий в слоях Assy"), "KI_LineAssyDef");
-  form.Real(form.Check("KI_OnLineSilkDef", "Толщина линий в слоях Silk"), "KI_LineSilkDef");
-  ArrangeSubPage(tab, {box},
-                 {TableGroup(tab, "KI_ModNameSwap", "Фильтр имён модулей"),
-                  TableGroup(tab, "KI_PadNameSwap", "Фильтр имён КП")});
+                 {TableOf(tab, *settings.filters.partName, "Фильтр имён компонентов"),
+                  TableOf(tab, *settings.filters.symbolPinName, "Фильтр имён пинов"),
+                  TableOf(tab, *settings.mappings.pinType, "Типы пинов")});
 }
 
 }  // namespace
@@ -67,9 +47,10 @@ void ModulesTab(QWidget* tab) {
 QWidget* BuildKicadPage(QWidget* parent) {
   auto* page = new QWidget(parent);
   QTabWidget* tabs = TargetTabs(page, "Cfg_KICAD", "Tab_KI");
-  MainTab(AddSubPage(tabs, "Главная"));
+  QWidget* main = AddSubPage(tabs, "Главная");
+  MainSubPage(main, kTarget, {LibraryUnits(main, "RadioGroup1")});
   PartsTab(AddSubPage(tabs, "Компоненты"));
-  ModulesTab(AddSubPage(tabs, "Модули"));
+  CellsSubPage(AddSubPage(tabs, "Модули"), kTarget);
   return page;
 }
 

@@ -96,28 +96,15 @@ ShowFunction BindTextControl(const Target& t,
   return {};
 }
 
-ShowFunction BindInteger(const Target& t) {
-  const auto key = static_cast<IntegerSetting>(t.setting.slot);
+template <class Key,
+          const std::string& (Settings::*Read)(Key) const,
+          void (Settings::*Write)(Key, std::string)>
+ShowFunction BindTextKind(const Target& t) {
+  const auto key = static_cast<Key>(t.setting.slot);
   Settings& settings = t.settings;
   return BindTextControl(
-      t, [&settings, key]() -> const std::string& { return settings.IntegerText(key); },
-      [&settings, key](std::string text) { settings.SetIntegerText(key, std::move(text)); });
-}
-
-ShowFunction BindReal(const Target& t) {
-  const auto key = static_cast<RealSetting>(t.setting.slot);
-  Settings& settings = t.settings;
-  return BindTextControl(
-      t, [&settings, key]() -> const std::string& { return settings.RealText(key); },
-      [&settings, key](std::string text) { settings.SetRealText(key, std::move(text)); });
-}
-
-ShowFunction BindText(const Target& t) {
-  const auto key = static_cast<TextSetting>(t.setting.slot);
-  Settings& settings = t.settings;
-  return BindTextControl(
-      t, [&settings, key]() -> const std::string& { return settings.Text(key); },
-      [&settings, key](std::string text) { settings.SetText(key, std::move(text)); });
+      t, [&settings, key]() -> const std::string& { return (settings.*Read)(key); },
+      [&settings, key](std::string text) { (settings.*Write)(key, std::move(text)); });
 }
 
 ShowFunction BindColour(const Target& t) {
@@ -191,13 +178,14 @@ SettingBindings::SettingBindings(QWidget& form, Settings& settings) : mSettings(
           show = BindChoice(target);
           break;
         case SettingKind::IntegerText:
-          show = BindInteger(target);
+          show = BindTextKind<IntegerSetting, &Settings::IntegerText, &Settings::SetIntegerText>(
+              target);
           break;
         case SettingKind::RealText:
-          show = BindReal(target);
+          show = BindTextKind<RealSetting, &Settings::RealText, &Settings::SetRealText>(target);
           break;
         case SettingKind::Text:
-          show = BindText(target);
+          show = BindTextKind<TextSetting, &Settings::Text, &Settings::SetText>(target);
           break;
         case SettingKind::Colour:
           show = BindColour(target);
