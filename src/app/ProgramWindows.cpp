@@ -16,6 +16,7 @@ ProgramWindows::ProgramWindows(Document& document, FileDialogs& dialogs, const S
       mMessageWindow(new TMessageWindow(mLorventa.get())) {
   mLorventa->AttachWindows(mConfirm, mExitConfirm, mMessageWindow);
   mLorventa->AttachConfig(mConfig);
+  mLorventa->AttachPartitionReminder(mAskCentrLib);
 }
 
 bool LoadRussianTranslations(QApplication& application) {

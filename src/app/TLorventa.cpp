@@ -5,6 +5,7 @@
 #include "app/TExitConfirm.h"
 #include "app/TMessageWindow.h"
 #include "app/config/ConfigMenu.h"
+#include "app/config/TAskCentrLib.h"
 #include "core/Cp1251.h"
 #include "settings/TargetSettings.h"
 #include "workflow/FilterCheck.h"
@@ -434,6 +435,13 @@ void TLorventa::ShowError(std::string_view text) {
                   this);
   box.setObjectName(QStringLiteral("ErrorBox"));
   box.exec();
+}
+
+std::optional<PartitionNameAnswer> TLorventa::AskPartitionName(const std::string& name) {
+  if (mAskCentrLib == nullptr) {
+    return std::nullopt;
+  }
+  return mAskCentrLib->Ask(name);
 }
 
 void TLorventa::ShowMessage(std::string_view text) {

@@ -33,8 +33,9 @@ class TConfirm;
 class TExitConfirm;
 class TMessageWindow;
 namespace config {
+class TAskCentrLib;
 class TConfig;
-}
+}  // namespace config
 
 enum class PaneId { Parts = 0, Cells = 1, Pads = 2, Symbols = 3 };
 
@@ -51,6 +52,7 @@ class TLorventa : public QMainWindow, public Host {
   void AttachWindows(TConfirm* confirm, TExitConfirm* exitConfirm, TMessageWindow* messageWindow);
   // The settings dialog, which the menu "Настройка" opens.
   void AttachConfig(config::TConfig* config) { mConfig = config; }
+  void AttachPartitionReminder(config::TAskCentrLib* reminder) { mAskCentrLib = reminder; }
   // How the program ends on a fatal condition or a confirmed Exit; QCoreApplication::exit by
   // default.
   void SetEndProgram(std::function<void(int)> endProgram) { mEndProgram = std::move(endProgram); }
@@ -73,6 +75,7 @@ class TLorventa : public QMainWindow, public Host {
   void ShowResult(std::string_view text) override;
   void ShowError(std::string_view text) override;
   void ShowMessage(std::string_view text) override;
+  std::optional<PartitionNameAnswer> AskPartitionName(const std::string& name) override;
   void RecordRead(const Library& library, bool padStylesSorted) override;
 
  public slots:
@@ -150,6 +153,7 @@ class TLorventa : public QMainWindow, public Host {
   TExitConfirm* mExitConfirm = nullptr;
   TMessageWindow* mMessageWindow = nullptr;
   config::TConfig* mConfig = nullptr;
+  config::TAskCentrLib* mAskCentrLib = nullptr;
   std::function<void(int)> mEndProgram;
 
   std::array<Pane, 4> mPanes;

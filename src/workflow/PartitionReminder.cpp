@@ -4,14 +4,18 @@
 
 namespace lorventa {
 
-bool RemindPartitionName(Document& document, Host& host, const PartitionNamePrompt& ask) {
+bool RemindPartitionName(Document& document, Host& host) {
   Settings& settings = document.settings;
   if (!settings.Flag(FlagSetting::MG_OnRemember)) {
     return true;
   }
-  PartitionNameAnswer answer = ask(settings.Text(TextSetting::MG_LibrarySymbolDir));
-  settings.SetText(TextSetting::MG_LibrarySymbolDir, std::move(answer.name));
-  settings.SetFlag(FlagSetting::MG_OnRemember, !answer.offRemember);
+  std::optional<PartitionNameAnswer> answer =
+      host.AskPartitionName(settings.Text(TextSetting::MG_LibrarySymbolDir));
+  if (!answer) {
+    return true;
+  }
+  settings.SetText(TextSetting::MG_LibrarySymbolDir, std::move(answer->name));
+  settings.SetFlag(FlagSetting::MG_OnRemember, !answer->offRemember);
   return SaveDocumentSettings(document, host);
 }
 

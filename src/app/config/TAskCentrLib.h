@@ -1,9 +1,9 @@
 #pragma once
 // "Напоминание" before an Expedition save: the partition name of the central library with the
 // box "Не напоминать", in a small tool window with no close box, centred on the main window.
-// Ask is the prompt RemindPartitionName takes.
+// Ask answers the main window's Host::AskPartitionName.
 
-#include "workflow/PartitionReminder.h"
+#include "workflow/Host.h"
 
 #include <QDialog>
 

@@ -3,6 +3,7 @@
 #include "settings/IniFile.h"
 #include "support/ScriptedHost.h"
 #include "support/TempPath.h"
+#include "workflow/PartitionReminder.h"
 
 #include <gtest/gtest.h>
 
@@ -70,14 +71,20 @@ TEST_F(TAskCentrLibTest, TheReminderSavesWhatThePersonAnswered) {
   const std::filesystem::path file = test::TestTempPath(".ini");
   Document document;
   document.settingsFile = file;
-  test::ScriptedHost host;
+  // The main window's Host answers the reminder with this dialog.
+  struct DialogHost : test::ScriptedHost {
+    explicit DialogHost(config::TAskCentrLib& shown) : reminder(shown) {}
+    std::optional<PartitionNameAnswer> AskPartitionName(const std::string& name) override {
+      return reminder.Ask(name);
+    }
+    config::TAskCentrLib& reminder;
+  } host(dialog);
   modals.Then([](QWidget* modal) {
     modal->findChild<QLineEdit*>(QStringLiteral("LibrarySymbolDir"))->setText("Parts");
     modal->findChild<QCheckBox*>(QStringLiteral("OffRemember"))->setChecked(true);
     modal->findChild<QPushButton*>(QStringLiteral("OK"))->click();
   });
-  ASSERT_TRUE(RemindPartitionName(document, host,
-                                  [this](const std::string& name) { return dialog.Ask(name); }));
+  ASSERT_TRUE(RemindPartitionName(document, host));
   Settings saved;
   ASSERT_TRUE(LoadSettings(saved, file));
   EXPECT_EQ(saved.Text(TextSetting::MG_LibrarySymbolDir), "Parts");
