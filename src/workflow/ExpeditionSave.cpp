@@ -8,7 +8,8 @@
 namespace lorventa {
 
 std::expected<ExportOutcome, Fatal> RunExpeditionSave(SaveContext& context) {
-  RemindPartitionName(context.document, context.host);
+  // A settings file that cannot be written has been reported; the export goes on with the name.
+  (void)RemindPartitionName(context.document, context.host);
   if (auto agreed = AgreePinNamesForExpedition(context.document, context.host); !agreed) {
     return std::unexpected(std::move(agreed.error()));
   }

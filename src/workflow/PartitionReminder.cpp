@@ -1,24 +1,22 @@
 #include "workflow/PartitionReminder.h"
 
-#include "core/Cp1251.h"
 #include "workflow/SettingsLocation.h"
 
 namespace lorventa {
 
-void RemindPartitionName(Document& document, Host& host) {
+bool RemindPartitionName(Document& document, Host& host) {
   Settings& settings = document.settings;
   if (!settings.Flag(FlagSetting::MG_OnRemember)) {
-    return;
+    return true;
   }
-  const std::optional<PartitionAnswer> answer =
-      host.AskPartitionName(Cp1251ToUtf8(settings.Text(TextSetting::MG_LibrarySymbolDir)));
+  std::optional<PartitionNameAnswer> answer =
+      host.AskPartitionName(settings.Text(TextSetting::MG_LibrarySymbolDir));
   if (!answer) {
-    return;
+    return true;
   }
-  settings.SetText(TextSetting::MG_LibrarySymbolDir, Utf8ToCp1251(answer->name));
+  settings.SetText(TextSetting::MG_LibrarySymbolDir, std::move(answer->name));
   settings.SetFlag(FlagSetting::MG_OnRemember, !answer->offRemember);
-  // A file that cannot be written is reported by the host; the export goes on with the name.
-  SaveDocumentSettings(document, host);
+  return SaveDocumentSettings(document, host);
 }
 
 }  // namespace lorventa

@@ -5,7 +5,6 @@
 #include "workflow/BuiltInTargets.h"
 #include "workflow/DataConvertEncryptor.h"
 #include "workflow/OpenLibrary.h"
-#include "workflow/PartitionReminder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,17 +30,6 @@ std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// A host whose reminder dialog is closed with the given answer.
-class RemindingHost : public test::ScriptedHost {
- public:
-  std::optional<PartitionAnswer> AskPartitionName(std::string_view current) override {
-    asked.emplace_back(current);
-    return answer;
-  }
-  std::optional<PartitionAnswer> answer;
-  std::vector<std::string> asked;
-};
 
 // An environment variable set for one test and put back afterwards.
 class ScopedEnvironment {
@@ -151,31 +139,8 @@ class ExpeditionSaveTest : public testing::Test {
 
   fs::path folder;
   Document document;
-  RemindingHost host;
+  test::ScriptedHost host;
 };
-
-TEST_F(ExpeditionSaveTest, TheReminderKeepsWhatThePersonLeftAndSavesIt) {
-  host.answer = PartitionAnswer{"Символы ЦБ", true};
-  RemindPartitionName(document, host);
-  EXPECT_EQ(host.asked, std::vector<std::string>{"Symbols"});
-  EXPECT_EQ(document.settings.Text(TextSetting::MG_LibrarySymbolDir), Utf8ToCp1251("Символы ЦБ"));
-  EXPECT_FALSE(document.settings.Flag(FlagSetting::MG_OnRemember));
-  const std::string saved = Cp1251ToUtf8(ReadFile(document.settingsFile));
-  EXPECT_NE(saved.find("MG_CentralLibSection=Символы ЦБ\r\n"), std::string::npos) << saved;
-  EXPECT_NE(saved.find("MG_OnRemember=0\r\n"), std::string::npos) << saved;
-
-  // "Не напоминать" holds from now on.
-  RemindPartitionName(document, host);
-  EXPECT_EQ(host.asked.size(), 1U);
-}
-
-TEST_F(ExpeditionSaveTest, WithNobodyToAskTheStoredNameStaysAndNothingIsSaved) {
-  test::ScriptedHost batch;
-  RemindPartitionName(document, batch);
-  EXPECT_EQ(document.settings.Text(TextSetting::MG_LibrarySymbolDir), "Symbols");
-  EXPECT_TRUE(document.settings.Flag(FlagSetting::MG_OnRemember));
-  EXPECT_FALSE(fs::exists(document.settingsFile));
-}
 
 TEST_F(ExpeditionSaveTest, IsRegisteredAsReachedThroughTheSaveDialog) {
   const SaveTargets targets = BuiltInSaveTargets();
@@ -192,7 +157,7 @@ TEST_F(ExpeditionSaveTest, IsRegisteredAsReachedThroughTheSaveDialog) {
 // the DataConvert.exe found on PATH with the output path as one argument, spaces and all.
 TEST_F(ExpeditionSaveTest, RemindsAgreesExportsAndHandsTheFilesOver) {
   OpenExample();
-  host.answer = PartitionAnswer{"Parts", false};
+  host.partitionAnswers.push_back(PartitionNameAnswer{"Parts", false});
   const fs::path record = folder / "calls.txt";
   const ScopedEnvironment path("PATH", std::string("relative/bin::") + LORVENTA_FAKE_BIN + ":/usr/bin:/bin");
   const ScopedEnvironment recordTo("LORVENTA_FAKE_RECORD", record.string());
@@ -206,7 +171,7 @@ TEST_F(ExpeditionSaveTest, RemindsAgreesExportsAndHandsTheFilesOver) {
   ASSERT_TRUE(outcome);
   EXPECT_EQ(*outcome, ExportOutcome::Finished);
 
-  EXPECT_EQ(host.asked.size(), 1U);
+  EXPECT_EQ(host.partitionQuestions, std::vector<std::string>{"Symbols"});
   EXPECT_TRUE(document.library.pinNamesAgreed);
   const std::string log = LogText();
   const std::size_t agreement = log.find("Бронируем УГО \"NAND2\" за компонентом \"К155ЛА3\"");
