@@ -163,9 +163,8 @@ void Agreement::CleanNames(const std::vector<int>& gate, bool& filtered, bool& d
 std::string Agreement::FreeName(std::string name, int pin, const std::vector<int>& gate) const {
   const std::vector<PartPin>& pins = mLibrary.partPins;
   const auto taken = [&](const std::string& candidate) {
-    return std::any_of(gate.begin(), gate.end(), [&](int other) {
-      return other != pin && pins[other].pinName == candidate;
-    });
+    return std::any_of(gate.begin(), gate.end(),
+                       [&](int other) { return other != pin && pins[other].pinName == candidate; });
   };
   if (!taken(name)) {
     return name;

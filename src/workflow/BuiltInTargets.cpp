@@ -8,9 +8,13 @@ namespace lorventa {
 SaveTargets BuiltInSaveTargets() {
   SaveTargets targets;
   // Reached through the save dialog's file type; its menu item stays off, as designed.
-  targets.Register({"expedition", "SaveHKP",
-                    std::string(SettingsOf(SettingsTarget::Expedition).label), false,
-                    "Expedition (hkp, sym)", {"*.hkp", "*.1"}, RunExpeditionSave});
+  targets.Register({.cliName = "expedition",
+                    .menuObjectName = "SaveHKP",
+                    .menuCaption = std::string(SettingsOf(SettingsTarget::Expedition).label),
+                    .menuItemEnabled = false,
+                    .fileTypeLabel = "Expedition (hkp, sym)",
+                    .patterns = {"*.hkp", "*.1"},
+                    .run = RunExpeditionSave});
   return targets;
 }
 

@@ -41,7 +41,8 @@ std::optional<std::filesystem::path> FindProgramOnPath(std::string_view program,
     }
     std::filesystem::path candidate = std::filesystem::path(folder) / program;
     std::error_code error;
-    if (std::filesystem::is_regular_file(candidate, error) && ::access(candidate.c_str(), X_OK) == 0) {
+    if (std::filesystem::is_regular_file(candidate, error)
+        && ::access(candidate.c_str(), X_OK) == 0) {
       return candidate;
     }
   }

@@ -53,8 +53,8 @@ std::multiset<std::string> Bag(const std::vector<std::string>& values) {
 
 struct UnitCase {
   const char* name;
-  int unit;             // UnitHKP in the settings file
-  const char* keyword;  // after .UNITS
+  int unit;               // UnitHKP in the settings file
+  const char* keyword;    // after .UNITS
   const char* secondPin;  // DIP8's pin 2 at (0, -100 mil)
 };
 
@@ -100,8 +100,7 @@ TEST_P(ExpeditionConvertTest, WritesEveryCheckedItemOnceAndEveryReferenceResolve
   EXPECT_EQ(Bag(packages), (std::multiset<std::string>{"DIP8.Primary", "КОРПУС_2.Основной",
                                                        "КОРПУС_2.Плотный", "HOLE.Primary"}));
   for (const std::string& padstack : Quoted(cells, "...PADSTACK")) {
-    EXPECT_NE(std::find(padstacks.begin(), padstacks.end(), padstack), padstacks.end())
-        << padstack;
+    EXPECT_NE(std::find(padstacks.begin(), padstacks.end(), padstack), padstacks.end()) << padstack;
   }
   EXPECT_NE(std::find(cells.begin(), cells.end(), GetParam().secondPin), cells.end());
 

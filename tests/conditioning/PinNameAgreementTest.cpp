@@ -340,9 +340,11 @@ INSTANTIATE_TEST_SUITE_P(
     Duplicates,
     PinNameSuffixTest,
     testing::Values(
-        FreeNameCase{"meets_an_existing_name",
-                     {{1, 1, "A", 0}, {1, 2, "A", 0}, {1, 3, "A_1", 0}},
-                     {"A_1_2", "A_2", "A_1"}},
+        FreeNameCase{
+            "meets_an_existing_name",
+            {{1, 1, "A", 0}, {1, 2, "A", 0}, {1, 3, "A_1", 0}},
+            {"A_1_2",        "A_2",          "A_1"           }
+},
         FreeNameCase{"two_pins_of_one_number", {{1, 4, "X", 0}, {1, 4, "X", 0}}, {"X_4", "X_4_2"}},
         FreeNameCase{"suffix_taken_twice",
                      {{1, 1, "B", 0}, {1, 2, "B", 0}, {1, 3, "B_1", 0}, {1, 4, "B_1_2", 0}},

@@ -159,7 +159,8 @@ TEST_F(ExpeditionSaveTest, RemindsAgreesExportsAndHandsTheFilesOver) {
   OpenExample();
   host.partitionAnswers.push_back(PartitionNameAnswer{"Parts", false});
   const fs::path record = folder / "calls.txt";
-  const ScopedEnvironment path("PATH", std::string("relative/bin::") + LORVENTA_FAKE_BIN + ":/usr/bin:/bin");
+  const ScopedEnvironment path(
+      "PATH", std::string("relative/bin::") + LORVENTA_FAKE_BIN + ":/usr/bin:/bin");
   const ScopedEnvironment recordTo("LORVENTA_FAKE_RECORD", record.string());
   const fs::path out = folder / "out dir";
   fs::create_directories(out);
@@ -224,8 +225,9 @@ TEST_F(ExpeditionSaveTest, TheToolIsLookedForOnlyInAbsoluteFoldersOfPath) {
     EXPECT_EQ(FindProgramOnPath("DataConvert.exe", path), std::nullopt) << path;
   }
   EXPECT_EQ(FindProgramOnPath("DataConvert.exe", ".:" + (folder / "plain").string()), std::nullopt);
-  EXPECT_EQ(FindProgramOnPath("DataConvert.exe", ".:" + (folder / "plain").string() + ":" + bin.string()),
-            bin / "DataConvert.exe");
+  EXPECT_EQ(
+      FindProgramOnPath("DataConvert.exe", ".:" + (folder / "plain").string() + ":" + bin.string()),
+      bin / "DataConvert.exe");
   DataConvertEncryptor planted(folder, ".:bin");
   EXPECT_FALSE(planted.Start("x.HKP"));
   fs::current_path(before);

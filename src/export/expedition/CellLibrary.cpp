@@ -212,8 +212,8 @@ void CellWriter::WritePolygons(const Cell& cell,
     return;
   }
   if (!IsCopper(slot.layer)) {
-    mRun.log.LogMessage("%i:\tКорпус \"%s.%s\": многоугольники слоя %i не записаны.\r\n",
-                        cell.name, graphic.name, slot.layer);
+    mRun.log.LogMessage("%i:\tКорпус \"%s.%s\": многоугольники слоя %i не записаны.\r\n", cell.name,
+                        graphic.name, slot.layer);
     return;
   }
   const double factor = mRun.unit.factor;
@@ -305,10 +305,10 @@ void CellWriter::WriteAttributes(const LayerSlot& slot, std::string_view side) {
 
 void CellWriter::WriteDisplayAttribute(const Attr& attr, std::string_view side) {
   const double factor = mRun.unit.factor;
-  mFile.Write(attr.name == "RefDes"
-                  ? std::string_view("..TEXT \"REF-DES\"\r\n...TEXT_TYPE REF_DES\r\n...DISPLAY_ATTR\r\n")
-                  : std::string_view(
-                        "..TEXT \"PART-TYPE\"\r\n...TEXT_TYPE PARTNO\r\n...DISPLAY_ATTR\r\n"));
+  mFile.Write(
+      attr.name == "RefDes"
+          ? std::string_view("..TEXT \"REF-DES\"\r\n...TEXT_TYPE REF_DES\r\n...DISPLAY_ATTR\r\n")
+          : std::string_view("..TEXT \"PART-TYPE\"\r\n...TEXT_TYPE PARTNO\r\n...DISPLAY_ATTR\r\n"));
   mFile.Format("....XY (%g,%g)\r\n....TEXT_LYR ASSEMBLY_%s_LYR\r\n", attr.x * factor,
                attr.y * factor, side);
   mFile.Write(JustificationLines(attr.justify));

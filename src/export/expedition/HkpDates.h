@@ -13,7 +13,7 @@ struct HkpDate {
   std::string_view month;    // "January" .. "December"
   int day = 1;
   int year = 1970;
-  int hour = 12;              // 1 .. 12: the midnight hour is 12 AM, the noon hour 12 PM
+  int hour = 12;  // 1 .. 12: the midnight hour is 12 AM, the noon hour 12 PM
   int minute = 0;
   std::string_view meridiem;  // "AM" or "PM"
 };

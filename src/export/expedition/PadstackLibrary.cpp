@@ -46,8 +46,9 @@ std::optional<std::string> PadRecord(const PadShape& shape,
     AppendFormat(text, "..RECTANGLE\r\n...WIDTH %g\r\n...HEIGHT %g\r\n", w, h);
   } else if (type == "RndRect") {
     const double radius = std::min(shape.width, shape.height) / 4 * factor;
-    AppendFormat(text, "..RADIUS_CORNER_RECTANGLE\r\n...WIDTH %g\r\n...HEIGHT %g\r\n...RADIUS %g\r\n",
-                 w, h, radius);
+    AppendFormat(text,
+                 "..RADIUS_CORNER_RECTANGLE\r\n...WIDTH %g\r\n...HEIGHT %g\r\n...RADIUS %g\r\n", w,
+                 h, radius);
   } else {
     return std::nullopt;
   }

@@ -65,7 +65,8 @@ std::string PartWriter::PinGroupName(const PartPin& pin) const {
 void PartWriter::Write(const Part& part, std::span<const int> pins) {
   const std::string name = mRun.partNames.Apply(part.name);
   mFile.Format(
-      ".Number \"%s\"\r\n\t..Name \"%s\"\r\n\t\t...Default\r\n\t..Label \"%s\"\r\n\t\t...Default\r\n",
+      ".Number \"%s\"\r\n\t..Name \"%s\"\r\n\t\t...Default\r\n\t..Label "
+      "\"%s\"\r\n\t\t...Default\r\n",
       name, name, name);
   mFile.Format("\t..RefPrefix \"%s\"\r\n", part.refDesPrefix);
   const Cell* cell = CellOf(part);
@@ -143,10 +144,9 @@ void PartWriter::BuildPinList(std::span<const int> pins) {
       continue;
     }
     const PinEntry* previous = i == 0 ? nullptr : &mEntries[i - 1];
-    const bool opensGroup =
-        previous == nullptr
-        || (entry.swapKey == 0 && pin.partNum != previous->pin->partNum)
-        || (entry.swapKey != 0 && entry.swapKey != previous->swapKey);
+    const bool opensGroup = previous == nullptr
+                            || (entry.swapKey == 0 && pin.partNum != previous->pin->partNum)
+                            || (entry.swapKey != 0 && entry.swapKey != previous->swapKey);
     if (opensGroup) {
       entry.swapGroup = ++groups;
       entry.swapId = ++ids;
@@ -250,8 +250,7 @@ void PartWriter::WriteSlots() {
       } else {
         mFile.Format("\t\t...Slot_SwapGroup \"%s\"\r\n", PinGroupName(pin));
       }
-      mFile.Format("\t\t\t....SlotID %i\r\n\t\t\t....SwapCode %i\r\n", pin.partNum,
-                   entry.swapKey);
+      mFile.Format("\t\t\t....SlotID %i\r\n\t\t\t....SwapCode %i\r\n", pin.partNum, entry.swapKey);
     }
     mFile.Format("\t\t\t....PinNumber \"%s\"\r\n", pin.pinDes);
   }

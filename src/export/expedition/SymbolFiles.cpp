@@ -129,8 +129,8 @@ void SymbolWriter::Write(OutputFile& file, int symbolIndex) const {
   }
   for (const int index : keys.symbolArcs.Find(symbolIndex)) {
     const SymbolArc& arc = library.symbolArcs[static_cast<std::size_t>(index)];
-    file.Format("a %.0f %.0f %.0f %.0f %.0f %.0f\r\n", arc.startX * s, arc.startY * s,
-                arc.midX * s, arc.midY * s, arc.endX * s, arc.endY * s);
+    file.Format("a %.0f %.0f %.0f %.0f %.0f %.0f\r\n", arc.startX * s, arc.startY * s, arc.midX * s,
+                arc.midY * s, arc.endX * s, arc.endY * s);
   }
   for (const int index : keys.symbolTexts.Find(symbolIndex)) {
     const Text& text = library.symbolTexts[static_cast<std::size_t>(index)];
@@ -174,8 +174,7 @@ ExportResult WriteSymbolFiles(ExpeditionRun& run) {
     }
     const std::string question = Sprintf("Файл \"%s\" уже существует!", fileName);
     const std::string cannotCreate = "Не удалось создать файл: " + output.DisplayPath(relative);
-    auto created =
-        output.Create({relative, question, cannotCreate, Cp1251ToUtf8(symbol.name)});
+    auto created = output.Create({relative, question, cannotCreate, Cp1251ToUtf8(symbol.name)});
     if (!created) {
       return std::unexpected(std::move(created.error()));
     }

@@ -226,8 +226,8 @@ TEST_P(ForcedWidthTest, ReplacesTheWidthButNotTheDisplayWidth) {
   settings.SetFlag(FlagSetting::MG_OnLineAssyDef, given.assyOn);
   settings.SetRealText(RealSetting::MG_LineAssyDef, given.assy);
   ASSERT_TRUE(Export());
-  std::istringstream lines(Cp1251ToUtf8(Body("lib_Cell.HKP", given.units == 2 ? ".UNITS TH\r\n"
-                                                                              : ".UNITS MM\r\n")));
+  std::istringstream lines(
+      Cp1251ToUtf8(Body("lib_Cell.HKP", given.units == 2 ? ".UNITS TH\r\n" : ".UNITS MM\r\n")));
   std::vector<std::string> widths;
   for (std::string line; std::getline(lines, line);) {
     for (const char* prefix : {"....WIDTH ", "...DISPLAY_WIDTH "}) {
@@ -240,21 +240,47 @@ TEST_P(ForcedWidthTest, ReplacesTheWidthButNotTheDisplayWidth) {
   EXPECT_EQ(widths, given.widths);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings,
-    ForcedWidthTest,
-    testing::Values(
-        WidthCase{"defaults_in_mm", 0, true, "0,2", true, "0,025",
-                  {"0.2", "0.2", "0.15", "0.025", "0.05"}},
-        WidthCase{"off_keeps_own_widths", 0, false, "0,2", false, "0,025",
-                  {"0.1", "0.15", "0.15", "0.05", "0.05"}},
-        WidthCase{"mil_silk_in_mm_assy_in_mil", 2, true, "0,2", true, "1",
-                  {"7.87402", "7.87402", "5.90551", "1", "1.9685"}},
-        WidthCase{"letters_take_the_defaults_in_mm", 0, true, "abc", true, "x",
-                  {"0.2", "0.2", "0.15", "0.025", "0.05"}},
-        WidthCase{"letters_in_mil", 2, true, "abc", true, "x",
-                  {"7.87402", "7.87402", "5.90551", "0.984252", "1.9685"}}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Settings,
+                         ForcedWidthTest,
+                         testing::Values(
+                             WidthCase{
+                                 "defaults_in_mm",
+                                 0,
+                                 true,
+                                 "0,2",
+                                 true,
+                                 "0,025",
+                                 {"0.2", "0.2", "0.15", "0.025", "0.05"}
+},
+                             WidthCase{"off_keeps_own_widths",
+                                       0,
+                                       false,
+                                       "0,2",
+                                       false,
+                                       "0,025",
+                                       {"0.1", "0.15", "0.15", "0.05", "0.05"}},
+                             WidthCase{"mil_silk_in_mm_assy_in_mil",
+                                       2,
+                                       true,
+                                       "0,2",
+                                       true,
+                                       "1",
+                                       {"7.87402", "7.87402", "5.90551", "1", "1.9685"}},
+                             WidthCase{"letters_take_the_defaults_in_mm",
+                                       0,
+                                       true,
+                                       "abc",
+                                       true,
+                                       "x",
+                                       {"0.2", "0.2", "0.15", "0.025", "0.05"}},
+                             WidthCase{"letters_in_mil",
+                                       2,
+                                       true,
+                                       "abc",
+                                       true,
+                                       "x",
+                                       {"7.87402", "7.87402", "5.90551", "0.984252", "1.9685"}}),
+                         CaseName());
 
 TEST_F(CellLibraryTest, DisplayAttributesAndPropertyPairs) {
   ReadCells(R"lia(  (patternDefExtended "A"
@@ -403,9 +429,10 @@ TEST_F(CellLibraryTest, PolygonsOnCopperBecomeConductiveAreasAndTheRestIsLogged)
 	(0, -1)
 ....SHAPE_OPTIONS FILLED
 )hkp"));
-  EXPECT_TRUE(LogHas("1:\tКорпус \"C.G\": многоугольники слоя 10 не записаны.\r\n"
-                     "2:\tКорпус \"C.G\": не записаны свободные тексты (1).\r\n"
-                     "3:\t1:\tC.G\r\n"))
+  EXPECT_TRUE(
+      LogHas("1:\tКорпус \"C.G\": многоугольники слоя 10 не записаны.\r\n"
+             "2:\tКорпус \"C.G\": не записаны свободные тексты (1).\r\n"
+             "3:\t1:\tC.G\r\n"))
       << LogText();
 }
 
@@ -440,10 +467,11 @@ TEST_F(CellLibraryTest, AGraphicWhoseFilteredNameIsTakenIsNotWritten) {
             std::string::npos);
   EXPECT_EQ(cells.find("(9, 0)"), std::string::npos);
   EXPECT_NE(cells.find(".PACKAGE_CELL \"SO_8_.Wide\""), std::string::npos);
-  EXPECT_TRUE(LogHas("1:\t1:\tSO(8).Primary\r\n"
-                     "2:\t\"SO_8_.Primary\" не записан: после фильтра имя \"SO_8_.Primary\" "
-                     "совпадает с уже записанным \"SO(8).Primary\".\r\n"
-                     "3:\t2:\tSO_8_.Wide\r\n"))
+  EXPECT_TRUE(
+      LogHas("1:\t1:\tSO(8).Primary\r\n"
+             "2:\t\"SO_8_.Primary\" не записан: после фильтра имя \"SO_8_.Primary\" "
+             "совпадает с уже записанным \"SO(8).Primary\".\r\n"
+             "3:\t2:\tSO_8_.Wide\r\n"))
       << LogText();
   EXPECT_EQ(progress.steps, 2);
 }

@@ -95,13 +95,14 @@ TEST_F(ExpeditionExportTest, WritesTheFourOutputsInOrderAndClosesWithTheCounts) 
       "Сгенерированные в процессе записи информационные сообщения прописаны в файле "
       "\"t.lia.log\" в строках с 1 по 7.";
   EXPECT_EQ(closingText, closing);
-  EXPECT_EQ(LogText(), "\r\n\tФормирование библиотеки для Expedition.\r\n"
-                       "\r\n\tКП:\r\n1:\t1:\tP\r\n2:\tФайл КП зашифрован.\r\n"
-                       "\r\n\tКорпуса:\r\n3:\t1:\tC.G\r\n4:\tФайл корпусов зашифрован.\r\n"
-                       "\r\n\tУГО:\r\n5:\t1:\tS\r\n"
-                       "\r\n\tКомпоненты:\r\n6:\t1:\tU\r\n7:\tФайл компонентов зашифрован.\r\n"
-                       "\r\n\t"
-                           + closing + "\r\n");
+  EXPECT_EQ(LogText(),
+            "\r\n\tФормирование библиотеки для Expedition.\r\n"
+            "\r\n\tКП:\r\n1:\t1:\tP\r\n2:\tФайл КП зашифрован.\r\n"
+            "\r\n\tКорпуса:\r\n3:\t1:\tC.G\r\n4:\tФайл корпусов зашифрован.\r\n"
+            "\r\n\tУГО:\r\n5:\t1:\tS\r\n"
+            "\r\n\tКомпоненты:\r\n6:\t1:\tU\r\n7:\tФайл компонентов зашифрован.\r\n"
+            "\r\n\t"
+                + closing + "\r\n");
   EXPECT_EQ(progress.maximum, 4);
   EXPECT_EQ(progress.steps, 4);
   EXPECT_EQ(progress.position, 0);
@@ -116,15 +117,15 @@ TEST_F(ExpeditionExportTest, AnEncryptorThatCannotStartIsReportedNotPraised) {
   RecordingEncryptor encryptor(output, false);
   ASSERT_TRUE(Export(&encryptor));
   EXPECT_EQ(encryptor.calls.size(), 3U);
-  const std::string log = LogText();
-  EXPECT_NE(log.find("2:\tФайл КП не зашифрован: не удалось запустить DataConvert.exe.\r\n"),
+  const std::string text = LogText();
+  EXPECT_NE(text.find("2:\tФайл КП не зашифрован: не удалось запустить DataConvert.exe.\r\n"),
             std::string::npos);
-  EXPECT_NE(log.find("4:\tФайл корпусов не зашифрован: не удалось запустить DataConvert.exe.\r\n"),
+  EXPECT_NE(text.find("4:\tФайл корпусов не зашифрован: не удалось запустить DataConvert.exe.\r\n"),
             std::string::npos);
   EXPECT_NE(
-      log.find("7:\tФайл компонентов не зашифрован: не удалось запустить DataConvert.exe.\r\n"),
+      text.find("7:\tФайл компонентов не зашифрован: не удалось запустить DataConvert.exe.\r\n"),
       std::string::npos);
-  EXPECT_EQ(log.find("зашифрован.\r\n"), std::string::npos) << log;
+  EXPECT_EQ(text.find("зашифрован.\r\n"), std::string::npos) << text;
 }
 
 TEST_F(ExpeditionExportTest, WithEncryptionOffNothingIsHandedOver) {
@@ -196,30 +197,63 @@ TEST_P(OverwriteTest, AnswersActAsGiven) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers,
-    OverwriteTest,
-    testing::Values(
-        OverwriteCase{"no_at_the_padstacks_writes_nothing", {"lib_Pad.HKP"}, {OverwriteAnswer::No},
-                      ExportOutcome::Refused, 1, {}},
-        OverwriteCase{"no_at_the_cells", {"lib_Cell.HKP"}, {OverwriteAnswer::No},
-                      ExportOutcome::Refused, 1, {"lib_Pad.HKP"}},
-        OverwriteCase{"no_at_a_symbol_file", {"lib_Symbols/S.1"}, {OverwriteAnswer::No},
-                      ExportOutcome::Refused, 1, {"lib_Pad.HKP", "lib_Cell.HKP"}},
-        OverwriteCase{"no_at_the_parts", {"lib_Part.HKP"}, {OverwriteAnswer::No},
-                      ExportOutcome::Refused, 1, {"lib_Pad.HKP", "lib_Cell.HKP", "lib_Symbols/S.1"}},
-        OverwriteCase{"yes_to_each", kAllFour,
-                      {OverwriteAnswer::Yes, OverwriteAnswer::Yes, OverwriteAnswer::Yes,
-                       OverwriteAnswer::Yes},
-                      ExportOutcome::Finished, 4, kAllFour},
-        OverwriteCase{"all_at_the_first", kAllFour, {OverwriteAnswer::YesToAll},
-                      ExportOutcome::Finished, 1, kAllFour},
-        OverwriteCase{"yes_then_all", kAllFour, {OverwriteAnswer::Yes, OverwriteAnswer::YesToAll},
-                      ExportOutcome::Finished, 2, kAllFour},
-        OverwriteCase{"all_then_nothing_more_even_for_symbols", {"lib_Cell.HKP", "lib_Symbols/S.1"},
-                      {OverwriteAnswer::YesToAll, OverwriteAnswer::No}, ExportOutcome::Finished, 1,
-                      kAllFour}),
-    CaseName());
+const std::set<std::string> kNothing;
+
+INSTANTIATE_TEST_SUITE_P(Answers,
+                         OverwriteTest,
+                         testing::Values(
+                             OverwriteCase{
+                                 "no_at_the_padstacks_writes_nothing",
+                                 {"lib_Pad.HKP"      },
+                                 {OverwriteAnswer::No},
+                                 ExportOutcome::Refused,
+                                 1,
+                                 kNothing
+},
+                             OverwriteCase{"no_at_the_cells",
+                                           {"lib_Cell.HKP"},
+                                           {OverwriteAnswer::No},
+                                           ExportOutcome::Refused,
+                                           1,
+                                           {"lib_Pad.HKP"}},
+                             OverwriteCase{"no_at_a_symbol_file",
+                                           {"lib_Symbols/S.1"},
+                                           {OverwriteAnswer::No},
+                                           ExportOutcome::Refused,
+                                           1,
+                                           {"lib_Pad.HKP", "lib_Cell.HKP"}},
+                             OverwriteCase{"no_at_the_parts",
+                                           {"lib_Part.HKP"},
+                                           {OverwriteAnswer::No},
+                                           ExportOutcome::Refused,
+                                           1,
+                                           {"lib_Pad.HKP", "lib_Cell.HKP", "lib_Symbols/S.1"}},
+                             OverwriteCase{"yes_to_each",
+                                           kAllFour,
+                                           {OverwriteAnswer::Yes, OverwriteAnswer::Yes,
+                                            OverwriteAnswer::Yes, OverwriteAnswer::Yes},
+                                           ExportOutcome::Finished,
+                                           4,
+                                           kAllFour},
+                             OverwriteCase{"all_at_the_first",
+                                           kAllFour,
+                                           {OverwriteAnswer::YesToAll},
+                                           ExportOutcome::Finished,
+                                           1,
+                                           kAllFour},
+                             OverwriteCase{"yes_then_all",
+                                           kAllFour,
+                                           {OverwriteAnswer::Yes, OverwriteAnswer::YesToAll},
+                                           ExportOutcome::Finished,
+                                           2,
+                                           kAllFour},
+                             OverwriteCase{"all_then_nothing_more_even_for_symbols",
+                                           {"lib_Cell.HKP", "lib_Symbols/S.1"},
+                                           {OverwriteAnswer::YesToAll, OverwriteAnswer::No},
+                                           ExportOutcome::Finished,
+                                           1,
+                                           kAllFour}),
+                         CaseName());
 
 TEST_F(ExpeditionExportTest, FilesThatCannotBeCreatedOrWrittenAreFatal) {
   output.uncreatable = {"lib_Cell.HKP"};
@@ -265,7 +299,7 @@ TEST_F(ExpeditionExportTest, AnOverlongSymbolFileNameIsCutAndLogged) {
 struct DateCase {
   const char* name;
   std::time_t moment;
-  const char* padHeader;  // the padstack library's form
+  const char* padHeader;   // the padstack library's form
   const char* cellHeader;  // the cell library's and the parts database's form
   const char* timestamp;
 };

@@ -71,8 +71,8 @@ class ExpeditionFixture : public testing::Test {
     MessageLog readLog;
     readLog.CreateInMemory("read.log");
     const auto read = ReadLibraryText(Utf8ToCp1251(Lia(records, units)), library, readLog);
-    ASSERT_TRUE(read && read->complete) << (read ? read->errorCode : -1) << " "
-                                        << Cp1251ToUtf8(readLog.MemoryText());
+    ASSERT_TRUE(read && read->complete)
+        << (read ? read->errorCode : -1) << " " << Cp1251ToUtf8(readLog.MemoryText());
     CompleteLibrary(library);
     selection = Selection::AllChecked(library);
   }
@@ -101,9 +101,7 @@ class ExpeditionFixture : public testing::Test {
 
   // The log of the export as UTF-8.
   std::string LogText() const { return Cp1251ToUtf8(log.MemoryText()); }
-  bool LogHas(std::string_view utf8) const {
-    return LogText().find(utf8) != std::string::npos;
-  }
+  bool LogHas(std::string_view utf8) const { return LogText().find(utf8) != std::string::npos; }
 
   // The body of a file after its header (which the header tests check).
   std::string Body(const std::string& name, std::string_view headerEnd) const {

@@ -27,17 +27,16 @@ TEST_P(PadstackLibraryTest, WritesPadsHolesAndPadstacks) {
 
 INSTANTIATE_TEST_SUITE_P(Styles,
                          PadstackLibraryTest,
-                         testing::Values(
-                             PadstackCase{"round_rectangle_surface_pad",
-                                          R"hkp(  (padStyleDef "RR"
+                         testing::Values(PadstackCase{"round_rectangle_surface_pad",
+                                                      R"hkp(  (padStyleDef "RR"
     (holeDiam 0)
     (padShape (layerNumRef 1) (padShapeType RndRect) (shapeWidth 1.2) (shapeHeight 0.8) )
     (padShape (layerNumRef 2) (padShapeType Ellipse) (shapeWidth 0.0) (shapeHeight 0.0) )
     (padShape (layerType Signal) (padShapeType Ellipse) (shapeWidth 0.0) (shapeHeight 0.0) )
   )
 )hkp",
-                                          0,
-                                          R"hkp(.PAD "rr120080"
+                                                      0,
+                                                      R"hkp(.PAD "rr120080"
 ..RADIUS_CORNER_RECTANGLE
 ...WIDTH 1.2
 ...HEIGHT 0.8
@@ -59,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Styles,
 ...BOTTOM_PAD "rr120080"
 
 )hkp"},
-                             PadstackCase{"ellipses_round_and_oblong_one_pad_per_name",
-                                          R"hkp(  (padStyleDef "E(1)"
+                                         PadstackCase{"ellipses_round_and_oblong_one_pad_per_name",
+                                                      R"hkp(  (padStyleDef "E(1)"
     (holeDiam 0.5)
     (holeOffset 0.25 -0.5)
     (padShape (layerNumRef 1) (padShapeType Ellipse) (shapeWidth 1.0) (shapeHeight 1.0) )
@@ -68,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Styles,
     (padShape (layerType Signal) (padShapeType Ellipse) (shapeWidth 1.0) (shapeHeight 1.0) )
   )
 )hkp",
-                                          0,
-                                          R"hkp(.PAD "e100150d050"
+                                                      0,
+                                                      R"hkp(.PAD "e100150d050"
 ..OBLONG
 ...WIDTH 1
 ...HEIGHT 1.5
@@ -110,16 +109,16 @@ INSTANTIATE_TEST_SUITE_P(Styles,
 ....OFFSET (0.25, -0.5)
 
 )hkp"},
-                             PadstackCase{"via_in_mil",
-                                          R"hkp(  (viaStyleDef "(Default)"
+                                         PadstackCase{"via_in_mil",
+                                                      R"hkp(  (viaStyleDef "(Default)"
     (holeDiam 0.4)
     (viaShape (layerNumRef 1) (viaShapeType Rect) (shapeWidth 1.27) (shapeHeight 1.27) )
     (viaShape (layerNumRef 2) (viaShapeType Rect) (shapeWidth 1.27) (shapeHeight 1.27) )
     (viaShape (layerType Signal) (viaShapeType Oval) (shapeWidth 0.635) (shapeHeight 1.27) )
   )
 )hkp",
-                                          2,
-                                          R"hkp(.PAD "o064127d040"
+                                                      2,
+                                                      R"hkp(.PAD "o064127d040"
 ..OBLONG
 ...WIDTH 25
 ...HEIGHT 50
@@ -161,8 +160,8 @@ INSTANTIATE_TEST_SUITE_P(Styles,
 ....OFFSET (0, 0)
 
 )hkp"},
-                             PadstackCase{"non_plated_mounting_hole",
-                                          R"hkp(  (padStyleDef "NP"
+                                         PadstackCase{"non_plated_mounting_hole",
+                                                      R"hkp(  (padStyleDef "NP"
     (holeDiam 1.0)
     (isHolePlated False)
     (padShape (layerNumRef 1) (padShapeType MtHole) (shapeWidth 2.0) (shapeHeight 2.0) )
@@ -170,8 +169,8 @@ INSTANTIATE_TEST_SUITE_P(Styles,
     (padShape (layerType Signal) (padShapeType MtHole) (shapeWidth 2.0) (shapeHeight 2.0) )
   )
 )hkp",
-                                          0,
-                                          R"hkp(.PAD "mh200d100n"
+                                                      0,
+                                                      R"hkp(.PAD "mh200d100n"
 ..ROUND
 ...DIAMETER 2
 ..TIMESTAMP "2026/12/22@09:30:05"
@@ -326,8 +325,9 @@ TEST_F(PadstackRunTest, AStyleWhoseFilteredNameIsTakenIsNotWritten) {
   EXPECT_NE(body.find(".PADSTACK \"P_1_\"\r\n..PADSTACK_TYPE PIN_SMD"), std::string::npos);
   EXPECT_EQ(body.find(".PADSTACK \"P_1_\"", body.find(".PADSTACK") + 1), std::string::npos);
   EXPECT_EQ(body.find("r300200"), std::string::npos) << "the left-out style's pad";
-  EXPECT_TRUE(LogHas("1:\t1:\tP(1)\r\n2:\t\"P_1_\" не записан: после фильтра имя \"P_1_\" совпадает "
-                     "с уже записанным \"P(1)\".\r\n"))
+  EXPECT_TRUE(
+      LogHas("1:\t1:\tP(1)\r\n2:\t\"P_1_\" не записан: после фильтра имя \"P_1_\" совпадает "
+             "с уже записанным \"P(1)\".\r\n"))
       << LogText();
   EXPECT_NE(closingText.find("КП - 1;"), std::string::npos) << closingText;
 }

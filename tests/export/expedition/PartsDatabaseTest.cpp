@@ -246,7 +246,10 @@ TEST_F(PartsDatabaseTest, UnnamedPinsOutsideTheGatesShareOneNoConnectGroupButNot
 }
 
 TEST_F(PartsDatabaseTest, APartWithoutACellIsItsNamesAndPrefixOnly) {
-  AddPart("LED", "HL", {{"1", "A", 1, 1, 1, 0, "Passive", 0}});
+  AddPart("LED", "HL",
+          {
+              {"1", "A", 1, 1, 1, 0, "Passive", 0}
+  });
   library.parts[0].cell = kNoIndex;
   Ready();
   ASSERT_TRUE(Export());
@@ -267,7 +270,7 @@ struct SkipCase {
   bool withoutSymbol;  // MG_PartWOSymbol
   bool hasCell;
   int numParts;
-  bool sharedPin;  // a pin of partNum -1
+  bool sharedPin;       // a pin of partNum -1
   const char* message;  // "" when the part is written
 };
 
@@ -275,7 +278,10 @@ class PartSkipTest : public PartsDatabaseTest, public testing::WithParamInterfac
 
 TEST_P(PartSkipTest, WritesOrSkipsWithItsMessage) {
   const SkipCase& given = GetParam();
-  AddPart("P", "R", {{"1", "A", given.sharedPin ? -1 : 1, 1, 1, 0, "Passive", 0}});
+  AddPart("P", "R",
+          {
+              {"1", "A", given.sharedPin ? -1 : 1, 1, 1, 0, "Passive", 0}
+  });
   library.parts[0].cell = given.hasCell ? 0 : kNoIndex;
   library.parts[0].numParts = given.numParts;
   settings.SetFlag(FlagSetting::MG_PartWOCell, given.withoutCell);
@@ -288,7 +294,8 @@ TEST_P(PartSkipTest, WritesOrSkipsWithItsMessage) {
     EXPECT_TRUE(LogHas("1:\t1:\tP\r\n")) << LogText();
     EXPECT_NE(parts.find(".Number \"P\""), std::string::npos);
   } else {
-    EXPECT_TRUE(LogHas("\r\n\tКомпоненты:\r\n1:\tКомпонент \"P\" " + message + "\r\n")) << LogText();
+    EXPECT_TRUE(LogHas("\r\n\tКомпоненты:\r\n1:\tКомпонент \"P\" " + message + "\r\n"))
+        << LogText();
     EXPECT_EQ(parts, "");
   }
   EXPECT_EQ(progress.steps, 1);
@@ -310,7 +317,10 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 TEST_F(PartsDatabaseTest, AnUncheckedPartLeavesNoTrace) {
-  AddPart("P", "R", {{"1", "A", 1, 1, 1, 0, "Passive", 0}});
+  AddPart("P", "R",
+          {
+              {"1", "A", 1, 1, 1, 0, "Passive", 0}
+  });
   Ready();
   selection.parts[0] = false;
   ASSERT_TRUE(Export());
@@ -320,7 +330,10 @@ TEST_F(PartsDatabaseTest, AnUncheckedPartLeavesNoTrace) {
 }
 
 TEST_F(PartsDatabaseTest, APartOfAnUnknownPrefixHasAnEmptyType) {
-  AddPart("P", "QQ", {{"1", "A", 1, 1, 1, 0, "Unknown", 0}});
+  AddPart("P", "QQ",
+          {
+              {"1", "A", 1, 1, 1, 0, "Unknown", 0}
+  });
   Ready();
   ASSERT_TRUE(Export());
   EXPECT_NE(Parts().find("\t..Prop \"Type\", \"\", \"Text\"\r\n\t..SwapGroup \"gate1\"\r\n"),
@@ -330,13 +343,20 @@ TEST_F(PartsDatabaseTest, APartOfAnUnknownPrefixHasAnEmptyType) {
 
 // Two parts whose names filter alike would be two parts of one number.
 TEST_F(PartsDatabaseTest, APartWhoseFilteredNameIsTakenIsNotWritten) {
-  AddPart("U(1)", "DD", {{"1", "A", 1, 1, 1, 0, "Input", 0}});
-  AddPart("U_1_", "DD", {{"9", "A", 1, 1, 1, 0, "Input", 0}});
+  AddPart("U(1)", "DD",
+          {
+              {"1", "A", 1, 1, 1, 0, "Input", 0}
+  });
+  AddPart("U_1_", "DD",
+          {
+              {"9", "A", 1, 1, 1, 0, "Input", 0}
+  });
   Ready();
   ASSERT_TRUE(Export());
   EXPECT_EQ(Parts().find("PinNumber \"9\""), std::string::npos);
-  EXPECT_TRUE(LogHas("1:\t1:\tU(1)\r\n2:\t\"U_1_\" не записан: после фильтра имя \"U_1_\" "
-                     "совпадает с уже записанным \"U(1)\".\r\n"))
+  EXPECT_TRUE(
+      LogHas("1:\t1:\tU(1)\r\n2:\t\"U_1_\" не записан: после фильтра имя \"U_1_\" "
+             "совпадает с уже записанным \"U(1)\".\r\n"))
       << LogText();
   EXPECT_NE(closingText.find("компонентов - 1."), std::string::npos) << closingText;
   EXPECT_EQ(progress.steps, 2);

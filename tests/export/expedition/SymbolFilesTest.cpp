@@ -135,7 +135,11 @@ TEST_F(SymbolFilesTest, WritesEveryRecordOfASymbol) {
   library.symbolAttrs.push_back(type);
   Poly poly;
   poly.key = sym;
-  poly.points = {{0, 0}, {1, 0}, {1, 1}};
+  poly.points = {
+      {0, 0},
+      {1, 0},
+      {1, 1}
+  };
   library.symbolPolys.push_back(poly);
   Ready();
 
@@ -163,8 +167,9 @@ U 0 -16 20 0 3 3 Value=10k
 U 0 0 20 0 3 0 Type=
 E
 )sym"));
-  EXPECT_TRUE(LogHas("\r\n\tУГО:\r\n1:\tУГО \"R/C\": не записаны многоугольники (1).\r\n"
-                     "2:\t1:\tR/C\r\n"))
+  EXPECT_TRUE(
+      LogHas("\r\n\tУГО:\r\n1:\tУГО \"R/C\": не записаны многоугольники (1).\r\n"
+             "2:\t1:\tR/C\r\n"))
       << LogText();
 }
 
@@ -206,36 +211,35 @@ TEST_P(SymbolScaleTest, ScalesPointsAndHeights) {
   EXPECT_EQ(file.substr(from + 2, file.find("E\r\n") - from - 2), HkpBytes(given.records));
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings,
-                         SymbolScaleTest,
-                         testing::Values(
-                             SymbolScaleCase{"inch_grid_forced_in_mm", true, 0, true, "4", "2",
-                                             "L 100 10 16 0 3 1 0 0 P1\n"
-                                             "A 10 100 8 0 3 0 Pin Type=\n"
-                                             "A 10 100 8 0 3 3 Pin Number=1\n"
-                                             "l 2 100 10 10 100\n"},
-                             SymbolScaleCase{"plain_units_forced_in_mm", false, 0, true, "4", "2",
-                                             "L 98 10 16 0 3 1 0 0 P1\n"
-                                             "A 10 98 8 0 3 0 Pin Type=\n"
-                                             "A 10 98 8 0 3 3 Pin Number=1\n"
-                                             "l 2 98 10 10 98\n"},
-                             SymbolScaleCase{"forced_in_mil", true, 2, true, "100", "50",
-                                             "L 100 10 10 0 3 1 0 0 P1\n"
-                                             "A 10 100 5 0 3 0 Pin Type=\n"
-                                             "A 10 100 5 0 3 3 Pin Number=1\n"
-                                             "l 2 100 10 10 100\n"},
-                             SymbolScaleCase{"letters_stand_for_4_mm", true, 2, true, "abc", "",
-                                             "L 100 10 16 0 3 1 0 0 P1\n"
-                                             "A 10 100 16 0 3 0 Pin Type=\n"
-                                             "A 10 100 16 0 3 3 Pin Number=1\n"
-                                             "l 2 100 10 10 100\n"},
-                             SymbolScaleCase{"not_forced_takes_the_text_styles", true, 0, false,
-                                             "4", "2",
-                                             "L 100 10 10 0 3 1 0 0 P1\n"
-                                             "A 10 100 10 0 3 0 Pin Type=\n"
-                                             "A 10 100 10 0 3 3 Pin Number=1\n"
-                                             "l 2 100 10 10 100\n"}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Settings,
+    SymbolScaleTest,
+    testing::Values(SymbolScaleCase{"inch_grid_forced_in_mm", true, 0, true, "4", "2",
+                                    "L 100 10 16 0 3 1 0 0 P1\n"
+                                    "A 10 100 8 0 3 0 Pin Type=\n"
+                                    "A 10 100 8 0 3 3 Pin Number=1\n"
+                                    "l 2 100 10 10 100\n"},
+                    SymbolScaleCase{"plain_units_forced_in_mm", false, 0, true, "4", "2",
+                                    "L 98 10 16 0 3 1 0 0 P1\n"
+                                    "A 10 98 8 0 3 0 Pin Type=\n"
+                                    "A 10 98 8 0 3 3 Pin Number=1\n"
+                                    "l 2 98 10 10 98\n"},
+                    SymbolScaleCase{"forced_in_mil", true, 2, true, "100", "50",
+                                    "L 100 10 10 0 3 1 0 0 P1\n"
+                                    "A 10 100 5 0 3 0 Pin Type=\n"
+                                    "A 10 100 5 0 3 3 Pin Number=1\n"
+                                    "l 2 100 10 10 100\n"},
+                    SymbolScaleCase{"letters_stand_for_4_mm", true, 2, true, "abc", "",
+                                    "L 100 10 16 0 3 1 0 0 P1\n"
+                                    "A 10 100 16 0 3 0 Pin Type=\n"
+                                    "A 10 100 16 0 3 3 Pin Number=1\n"
+                                    "l 2 100 10 10 100\n"},
+                    SymbolScaleCase{"not_forced_takes_the_text_styles", true, 0, false, "4", "2",
+                                    "L 100 10 10 0 3 1 0 0 P1\n"
+                                    "A 10 100 10 0 3 0 Pin Type=\n"
+                                    "A 10 100 10 0 3 3 Pin Number=1\n"
+                                    "l 2 100 10 10 100\n"}),
+    CaseName());
 
 struct PinCodeCase {
   const char* name;
@@ -252,13 +256,13 @@ TEST_P(PinCodeTest, SideAndOrientationFromWholeDegrees) {
   pin.nameRotation = GetParam().rotation;
   Ready();
   ASSERT_TRUE(Export());
-  EXPECT_EQ(File("S.1"), HkpBytes(Sprintf("V 51\nK 123456789012 S\nY 0\nD 0 0 0 0\nZ 10\ni 1\n"
-                                          "P 1 0 0 0 0 0 %i 0\n"
-                                          "L 0 0 16 %i 3 1 0 0 P1\n"
-                                          "A 0 0 16 %i 3 0 Pin Type=\n"
-                                          "A 0 0 16 0 3 3 Pin Number=1\nE\n",
-                                          GetParam().side, GetParam().orientation,
-                                          GetParam().orientation)));
+  EXPECT_EQ(File("S.1"),
+            HkpBytes(Sprintf("V 51\nK 123456789012 S\nY 0\nD 0 0 0 0\nZ 10\ni 1\n"
+                             "P 1 0 0 0 0 0 %i 0\n"
+                             "L 0 0 16 %i 3 1 0 0 P1\n"
+                             "A 0 0 16 %i 3 0 Pin Type=\n"
+                             "A 0 0 16 0 3 3 Pin Number=1\nE\n",
+                             GetParam().side, GetParam().orientation, GetParam().orientation)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rotations,
@@ -277,7 +281,8 @@ TEST_F(SymbolFilesTest, ASymbolWithoutPinsHasAnEmptyBox) {
   library.symbols[0].content = SymbolContent::NoPins;
   Ready();
   ASSERT_TRUE(Export());
-  EXPECT_EQ(File("ПУСТОЙ.1"), HkpBytes("V 51\nK 123456789012 ПУСТОЙ\nY 2\nD 0 0 0 0\nZ 10\ni 0\nE\n"));
+  EXPECT_EQ(File("ПУСТОЙ.1"),
+            HkpBytes("V 51\nK 123456789012 ПУСТОЙ\nY 2\nD 0 0 0 0\nZ 10\ni 0\nE\n"));
 }
 
 // "R/C" and "R_C" both become R_C.1: the second would replace the first, or be asked about.
@@ -291,8 +296,9 @@ TEST_F(SymbolFilesTest, ASymbolWhoseFileNameIsTakenIsNotWritten) {
   EXPECT_EQ(File("R_C.1").find("P 7"), std::string::npos);
   ASSERT_EQ(output.questions.size(), 1U);
   EXPECT_EQ(output.questions[0].text, "Файл \"R_C.1\" уже существует!");
-  EXPECT_TRUE(LogHas("1:\t1:\tR/C\r\n2:\t\"R_C\" не записан: после фильтра имя \"R_C.1\" совпадает с "
-                     "уже записанным \"R/C\".\r\n"))
+  EXPECT_TRUE(
+      LogHas("1:\t1:\tR/C\r\n2:\t\"R_C\" не записан: после фильтра имя \"R_C.1\" совпадает с "
+             "уже записанным \"R/C\".\r\n"))
       << LogText();
   EXPECT_NE(closingText.find("УГО - 1;"), std::string::npos);
   EXPECT_EQ(progress.steps, 2);

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
   if (file < 0) {
     return 1;
   }
-  const bool written = ::write(file, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
+  const bool written =
+      ::write(file, lines.data(), lines.size()) == static_cast<ssize_t>(lines.size());
   ::close(file);
   return written ? 0 : 1;
 }
