@@ -83,8 +83,8 @@ std::string ExpeditionRun::FilteredStem(std::string_view suffix) const {
   return fileNames.Apply(stem);
 }
 
-std::string ExpeditionRun::OutputName(std::string_view filteredStem, std::string_view extension) {
-  lorventa::OutputName safe = SafeOutputName(filteredStem, extension);
+std::string ExpeditionRun::SafeName(std::string_view filteredStem, std::string_view extension) {
+  OutputName safe = SafeOutputName(filteredStem, extension);
   if (safe.cut) {
     std::string wanted(filteredStem);
     wanted.append(extension);
@@ -96,7 +96,7 @@ std::string ExpeditionRun::OutputName(std::string_view filteredStem, std::string
 
 std::expected<HkpOutput, Fatal> ExpeditionRun::OpenHkp(std::string_view suffix) {
   HkpOutput output;
-  output.relative = OutputName(FilteredStem(suffix), ".HKP");
+  output.relative = SafeName(FilteredStem(suffix), ".HKP");
   const std::string question =
       Sprintf("Файл \"%s%s.HKP\" уже существует!", job.baseName, Cp1251ToUtf8(suffix));
   auto file = job.output.Create({output.relative, question, "Не удалось создать файл!", {}});

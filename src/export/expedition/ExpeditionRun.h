@@ -81,7 +81,7 @@ class ExpeditionRun {
   // The output's stem, the base name followed by suffix, through the file-name filter (CP1251).
   std::string FilteredStem(std::string_view suffix) const;
   // A safe name inside the output folder (UTF-8); a name cut to fit is logged.
-  std::string OutputName(std::string_view filteredStem, std::string_view extension);
+  std::string SafeName(std::string_view filteredStem, std::string_view extension);
 
   // Creates base name + suffix + ".HKP", asking first when it exists. Then the caller writes.
   std::expected<HkpOutput, Fatal> OpenHkp(std::string_view suffix);

@@ -150,7 +150,7 @@ void SymbolWriter::Write(OutputFile& file, int symbolIndex) const {
 ExportResult WriteSymbolFiles(ExpeditionRun& run) {
   OutputFolder& output = run.job.output;
   Progress& progress = run.job.progress;
-  const std::string folder = run.OutputName(run.FilteredStem("_Symbols"), {});
+  const std::string folder = run.SafeName(run.FilteredStem("_Symbols"), {});
   progress.SetStatusText("Формирование набора файлов УГО.");
   progress.Repaint();
   run.log.Section("УГО:");
@@ -164,7 +164,7 @@ ExportResult WriteSymbolFiles(ExpeditionRun& run) {
       continue;
     }
     const Symbol& symbol = symbols[i];
-    const std::string fileName = run.OutputName(run.fileNames.Apply(symbol.name), ".1");
+    const std::string fileName = run.SafeName(run.fileNames.Apply(symbol.name), ".1");
     const std::string relative = folder + "/" + fileName;
     if (const auto earlier = output.WrittenBy(relative)) {
       // This run's own file of that name stays as it was written.
