@@ -4,9 +4,9 @@
 #include "library/PcadLayer.h"
 #include "settings/ValueText.h"
 
-#include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 
 namespace lorventa::expedition {
 namespace {
