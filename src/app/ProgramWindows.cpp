@@ -27,4 +27,9 @@ bool LoadRussianTranslations(QApplication& application) {
   return true;
 }
 
+void ConfigureApplication(QApplication& application) {
+  QApplication::setApplicationName(QStringLiteral("Lorventa"));
+  LoadRussianTranslations(application);
+}
+
 }  // namespace lorventa

@@ -47,12 +47,7 @@ class ScriptedHost : public Host {
     messages.emplace_back(text);
     calls.push_back("message: " + messages.back());
   }
-  void RecordRead(const Library&, bool padStylesSorted) override {
-    ++recordsRead;
-    if (padStylesSorted) {
-      ++padSorts;
-    }
-  }
+  void RecordsAppended() override { ++recordsRead; }
 
   std::vector<std::string> calls;
   std::vector<std::string> results;
@@ -66,7 +61,6 @@ class ScriptedHost : public Host {
   int progressMax = 0;
   int progressPosition = 0;
   int recordsRead = 0;
-  int padSorts = 0;
 };
 
 }  // namespace lorventa::test

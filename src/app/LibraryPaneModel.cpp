@@ -1,0 +1,167 @@
+#include "app/LibraryPaneModel.h"
+
+#include "core/Cp1251.h"
+
+#include <algorithm>
+
+namespace lorventa {
+namespace {
+
+template <class Records>
+const std::string* NameIn(const Records& records, std::size_t row) {
+  return row < records.size() ? &records[row].name : nullptr;
+}
+
+// The selection's rows of one pane, for a selection that may or may not be const.
+template <class SelectionType>
+auto& ChecksIn(SelectionType& selection, PaneId pane) {
+  switch (pane) {
+    case PaneId::Parts:
+      return selection.parts;
+    case PaneId::Cells:
+      return selection.cells;
+    case PaneId::Pads:
+      return selection.padStyles;
+    case PaneId::Symbols:
+      break;
+  }
+  return selection.symbols;
+}
+
+}  // namespace
+
+LibraryPaneModel::LibraryPaneModel(Document& document, PaneId pane, QObject* parent)
+    : QAbstractListModel(parent), mDocument(document), mPane(pane) {}
+
+int LibraryPaneModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : mRows;
+}
+
+QVariant LibraryPaneModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= mRows) {
+    return {};
+  }
+  const auto row = static_cast<std::size_t>(index.row());
+  if (role == Qt::CheckStateRole) {
+    // A row the selection has not been sized for yet is a record just read: checked.
+    const std::vector<bool>& checks = Checks();
+    return row >= checks.size() || checks[row] ? Qt::Checked : Qt::Unchecked;
+  }
+  if (role != Qt::DisplayRole) {
+    return {};
+  }
+  const Library& library = mDocument.library;
+  const std::string* name = nullptr;
+  switch (mPane) {
+    case PaneId::Parts:
+      name = NameIn(library.parts, row);
+      break;
+    case PaneId::Cells:
+      name = NameIn(library.cells, row);
+      break;
+    case PaneId::Pads:
+      name = NameIn(library.padStyles, row);
+      break;
+    case PaneId::Symbols:
+      name = NameIn(library.symbols, row);
+      break;
+  }
+  if (name == nullptr) {
+    return {};
+  }
+  return QString::fromStdString(Cp1251ToUtf8(*name));
+}
+
+Qt::ItemFlags LibraryPaneModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) {
+    return Qt::NoItemFlags;
+  }
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable
+         | Qt::ItemNeverHasChildren;
+}
+
+bool LibraryPaneModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= mRows) {
+    return false;
+  }
+  std::vector<bool>& checks = Checks();
+  const auto row = static_cast<std::size_t>(index.row());
+  if (row >= checks.size()) {
+    checks.resize(CollectionSize(), true);
+  }
+  if (row >= checks.size()) {
+    return false;
+  }
+  const bool checked = value.value<Qt::CheckState>() == Qt::Checked;
+  if (checks[row] == checked) {
+    return true;
+  }
+  checks[row] = checked;
+  emit dataChanged(index, index, {Qt::CheckStateRole});
+  emit CheckToggled(index.row());
+  return true;
+}
+
+void LibraryPaneModel::SyncRows() {
+  const auto size = static_cast<int>(CollectionSize());
+  if (size < mRows) {
+    beginResetModel();
+    mRows = size;
+    endResetModel();
+  } else if (size > mRows) {
+    beginInsertRows(QModelIndex(), mRows, size - 1);
+    mRows = size;
+    endInsertRows();
+  }
+}
+
+void LibraryPaneModel::Clear() {
+  if (mRows == 0) {
+    return;
+  }
+  beginResetModel();
+  mRows = 0;
+  endResetModel();
+}
+
+void LibraryPaneModel::ChecksChanged() {
+  if (mRows > 0) {
+    emit dataChanged(index(0), index(mRows - 1), {Qt::CheckStateRole});
+  }
+}
+
+void LibraryPaneModel::NamesChanged() {
+  if (mRows > 0) {
+    emit dataChanged(index(0), index(mRows - 1), {Qt::DisplayRole});
+  }
+}
+
+std::vector<bool>& LibraryPaneModel::Checks() {
+  return ChecksIn(mDocument.selection, mPane);
+}
+
+const std::vector<bool>& LibraryPaneModel::Checks() const {
+  return ChecksIn(mDocument.selection, mPane);
+}
+
+int LibraryPaneModel::CheckedCount() const {
+  const std::vector<bool>& checks = Checks();
+  return static_cast<int>(std::count(checks.begin(), checks.end(), true));
+}
+
+std::size_t LibraryPaneModel::CollectionSize() const {
+  const Library& library = mDocument.library;
+  switch (mPane) {
+    case PaneId::Parts:
+      return library.parts.size();
+    case PaneId::Cells:
+      return library.cells.size();
+    case PaneId::Pads:
+      return library.padStyles.size();
+    case PaneId::Symbols:
+      break;
+  }
+  return library.symbols.size();
+}
+
+}  // namespace lorventa
