@@ -53,9 +53,11 @@ int WidestTitleWidth(const QLabel& label, const char* format, int total) {
       character = widestDigit;
     }
   }
+  // Measured as the label measures its text for its size hint.
   const QMargins margins = label.contentsMargins();
-  return metrics.boundingRect(title).width() + margins.left() + margins.right() + 2 * label.margin()
-         + 2;
+  const QRect bounds =
+      metrics.boundingRect(QRect(0, 0, 4000, 400), static_cast<int>(label.alignment()), title);
+  return bounds.width() + margins.left() + margins.right() + 2 * label.margin();
 }
 
 }  // namespace

@@ -107,7 +107,9 @@ void TMessageWindow::FitText() {
   mScrollBox->setGeometry(0, kTextTop, width, height - kTextTop - buttonArea);
   mOk->setGeometry((width - kButtonWidth) / 2, height - kButtonHeight - 4, kButtonWidth,
                    kButtonHeight);
-  setFixedSize(width, height);
+  if (size() != QSize(width, height) || minimumSize() != maximumSize()) {
+    setFixedSize(width, height);
+  }
 }
 
 }  // namespace lorventa
