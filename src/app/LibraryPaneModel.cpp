@@ -7,9 +7,20 @@
 namespace lorventa {
 namespace {
 
-template <class Records>
-const std::string* NameIn(const Records& records, std::size_t row) {
-  return row < records.size() ? &records[row].name : nullptr;
+// Calls visit with the collection a pane shows.
+template <class Visit>
+auto WithRecords(const Library& library, PaneId pane, const Visit& visit) {
+  switch (pane) {
+    case PaneId::Parts:
+      return visit(library.parts);
+    case PaneId::Cells:
+      return visit(library.cells);
+    case PaneId::Pads:
+      return visit(library.padStyles);
+    case PaneId::Symbols:
+      break;
+  }
+  return visit(library.symbols);
 }
 
 // The selection's rows of one pane, for a selection that may or may not be const.
@@ -50,22 +61,10 @@ QVariant LibraryPaneModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole) {
     return {};
   }
-  const Library& library = mDocument.library;
-  const std::string* name = nullptr;
-  switch (mPane) {
-    case PaneId::Parts:
-      name = NameIn(library.parts, row);
-      break;
-    case PaneId::Cells:
-      name = NameIn(library.cells, row);
-      break;
-    case PaneId::Pads:
-      name = NameIn(library.padStyles, row);
-      break;
-    case PaneId::Symbols:
-      name = NameIn(library.symbols, row);
-      break;
-  }
+  const std::string* name =
+      WithRecords(mDocument.library, mPane, [row](const auto& records) -> const std::string* {
+        return row < records.size() ? &records[row].name : nullptr;
+      });
   if (name == nullptr) {
     return {};
   }
@@ -150,18 +149,7 @@ int LibraryPaneModel::CheckedCount() const {
 }
 
 std::size_t LibraryPaneModel::CollectionSize() const {
-  const Library& library = mDocument.library;
-  switch (mPane) {
-    case PaneId::Parts:
-      return library.parts.size();
-    case PaneId::Cells:
-      return library.cells.size();
-    case PaneId::Pads:
-      return library.padStyles.size();
-    case PaneId::Symbols:
-      break;
-  }
-  return library.symbols.size();
+  return WithRecords(mDocument.library, mPane, [](const auto& records) { return records.size(); });
 }
 
 }  // namespace lorventa

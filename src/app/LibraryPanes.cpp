@@ -13,15 +13,18 @@
 namespace lorventa {
 namespace {
 
-// Pane geometry inside the group box: title row, list, "all" box under it; each pane is a quarter
-// of the box less the gap between panes.
-constexpr int kPaneLeft = 8;
-constexpr int kPaneGap = 16;
-constexpr int kAllBoxInset = 3;
-constexpr int kLabelTop = 20;
-constexpr int kListTop = 40;
-constexpr int kListHeightLoss = 75;
-constexpr int kAllBoxRise = 30;
+// Pane geometry inside the group box, in pixels: each pane is a quarter of the box less the gap
+// between panes, with its title row above the list and its "all" box under it.
+struct PaneGeometry {
+  int left;      // of the first pane
+  int gap;       // between two panes
+  int allInset;  // the "all" box's left edge, right of its pane's
+  int labelTop;  // the title row runs from here to the list's top
+  int listTop;
+  int listHeightLoss;  // the box's height less the list's
+  int allRise;         // the "all" box's top above the box's bottom
+};
+constexpr PaneGeometry kGeometry{8, 16, 3, 20, 40, 75, 30};
 
 struct PaneNames {
   const char* list;
@@ -60,6 +63,20 @@ int WidestTitleWidth(const QLabel& label, const char* format, int total) {
   return bounds.width() + margins.left() + margins.right() + 2 * label.margin();
 }
 
+// The handlers of each pane, in pane order: a row's check, the "all" box, a double-click.
+using Panes = LibraryPanes;
+struct PaneHandlers {
+  void (Panes::*clickCheck)();
+  void (Panes::*allClick)();
+  void (Panes::*dblClick)();
+};
+constexpr PaneHandlers kHandlers[4] = {
+    {&Panes::PartsClickCheck,   &Panes::AllPartsClick,   &Panes::PartsDblClick  },
+    {&Panes::CellsClickCheck,   &Panes::AllCellsClick,   &Panes::CellsDblClick  },
+    {&Panes::PadsClickCheck,    &Panes::AllPadsClick,    &Panes::PadsDblClick   },
+    {&Panes::SymbolsClickCheck, &Panes::AllSymbolsClick, &Panes::SymbolsDblClick},
+};
+
 }  // namespace
 
 LibraryPanes::LibraryPanes(Document& document, QWidget* parent)
@@ -80,43 +97,14 @@ LibraryPanes::LibraryPanes(Document& document, QWidget* parent)
     pane.view = new PaneView(this);
     pane.view->setObjectName(QString::fromLatin1(names.list));
     pane.view->setModel(pane.model);
-    connect(pane.model, &LibraryPaneModel::CheckToggled, this, [this, id] { RowToggled(id); });
-    connect(pane.view, &PaneView::DoubleClicked, this, [this, id] {
-      switch (id) {
-        case PaneId::Parts:
-          PartsDblClick();
-          break;
-        case PaneId::Cells:
-          CellsDblClick();
-          break;
-        case PaneId::Pads:
-          PadsDblClick();
-          break;
-        case PaneId::Symbols:
-          SymbolsDblClick();
-          break;
-      }
-    });
+    const PaneHandlers& handlers = kHandlers[PaneIndex(id)];
+    connect(pane.model, &LibraryPaneModel::CheckToggled, this, handlers.clickCheck);
+    connect(pane.view, &PaneView::DoubleClicked, this, handlers.dblClick);
 
     pane.all = new QCheckBox(QString::fromUtf8(names.allText), this);
     pane.all->setObjectName(QString::fromLatin1(names.all));
     pane.all->setTristate(true);
-    connect(pane.all, &QCheckBox::stateChanged, this, [this, id] {
-      switch (id) {
-        case PaneId::Parts:
-          AllPartsClick();
-          break;
-        case PaneId::Cells:
-          AllCellsClick();
-          break;
-        case PaneId::Pads:
-          AllPadsClick();
-          break;
-        case PaneId::Symbols:
-          AllSymbolsClick();
-          break;
-      }
-    });
+    connect(pane.all, &QCheckBox::stateChanged, this, handlers.allClick);
   }
   PaneOf(PaneId::Parts)
       .label->setToolTip(
@@ -195,21 +183,22 @@ int LibraryPanes::MinimumWidthForTitles() const {
     widest =
         std::max(widest, WidestTitleWidth(*pane.label, pane.titleFormat, pane.model->rowCount()));
   }
-  return 4 * (widest + kPaneGap);
+  return 4 * (widest + kGeometry.gap);
 }
 
 // ---- layout and mouse
 
 void LibraryPanes::FormResize() {
   const int quarter = width() / 4;
-  const int paneWidth = std::max(0, quarter - kPaneGap);
+  const int paneWidth = std::max(0, quarter - kGeometry.gap);
+  const PaneGeometry& g = kGeometry;
   for (int i = 0; i < 4; ++i) {
     Pane& pane = mPanes[static_cast<std::size_t>(i)];
-    const int left = i * quarter + kPaneLeft;
-    pane.view->setGeometry(left, kListTop, paneWidth, std::max(0, height() - kListHeightLoss));
-    pane.label->setGeometry(left, kLabelTop, paneWidth, kListTop - kLabelTop);
-    pane.all->setGeometry(left + kAllBoxInset, height() - kAllBoxRise,
-                          std::max(0, paneWidth - kAllBoxInset), pane.all->sizeHint().height());
+    const int left = i * quarter + g.left;
+    pane.view->setGeometry(left, g.listTop, paneWidth, std::max(0, height() - g.listHeightLoss));
+    pane.label->setGeometry(left, g.labelTop, paneWidth, g.listTop - g.labelTop);
+    pane.all->setGeometry(left + g.allInset, height() - g.allRise,
+                          std::max(0, paneWidth - g.allInset), pane.all->sizeHint().height());
   }
 }
 
@@ -247,23 +236,6 @@ bool LibraryPanes::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // ---- row checks, counts and "all" boxes
-
-void LibraryPanes::RowToggled(PaneId id) {
-  switch (id) {
-    case PaneId::Parts:
-      PartsClickCheck();
-      break;
-    case PaneId::Cells:
-      CellsClickCheck();
-      break;
-    case PaneId::Pads:
-      PadsClickCheck();
-      break;
-    case PaneId::Symbols:
-      SymbolsClickCheck();
-      break;
-  }
-}
 
 void LibraryPanes::PartsClickCheck() {
   RefreshCount(PaneId::Parts);

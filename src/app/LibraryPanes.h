@@ -89,7 +89,6 @@ class LibraryPanes : public QGroupBox {
   Pane& PaneOf(PaneId id) { return mPanes[static_cast<std::size_t>(PaneIndex(id))]; }
   const Pane& PaneOf(PaneId id) const { return mPanes[static_cast<std::size_t>(PaneIndex(id))]; }
 
-  void RowToggled(PaneId id);
   void RefreshCount(PaneId id);
   void SetAllState(PaneId id, Qt::CheckState state);
   void AllClick(PaneId id);
