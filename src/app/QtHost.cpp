@@ -3,6 +3,7 @@
 #include "app/LibraryPanes.h"
 #include "app/TConfirm.h"
 #include "app/TMessageWindow.h"
+#include "app/config/TAskCentrLib.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -106,6 +107,14 @@ void QtHost::ShowError(std::string_view text) {
                   &mWindow);
   box.setObjectName(QStringLiteral("ErrorBox"));
   box.exec();
+}
+
+std::optional<PartitionNameAnswer> QtHost::AskPartitionName(const std::string& name) {
+  if (mAskCentrLib == nullptr) {
+    return std::nullopt;
+  }
+  ShowRecordsRead();
+  return mAskCentrLib->Ask(name);
 }
 
 void QtHost::ShowMessage(std::string_view text) {

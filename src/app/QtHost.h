@@ -17,12 +17,16 @@ namespace lorventa {
 class LibraryPanes;
 class TConfirm;
 class TMessageWindow;
+namespace config {
+class TAskCentrLib;
+}  // namespace config
 
 class QtHost : public Host {
  public:
   QtHost(QWidget& window, LibraryPanes& panes, QLabel& statusPanel, QProgressBar& progressBar);
 
   void AttachWindows(TConfirm* confirm, TMessageWindow* messageWindow);
+  void AttachPartitionReminder(config::TAskCentrLib* reminder) { mAskCentrLib = reminder; }
 
   // While on, an error box with the same text as the one shown last is not shown again (the
   // settings are loaded on every activation, and every box closed activates the window again).
@@ -43,6 +47,7 @@ class QtHost : public Host {
   void ShowResult(std::string_view text) override;
   void ShowError(std::string_view text) override;
   void ShowMessage(std::string_view text) override;
+  std::optional<PartitionNameAnswer> AskPartitionName(const std::string& name) override;
   void RecordsAppended() override;
 
  private:
@@ -55,6 +60,7 @@ class QtHost : public Host {
   QProgressBar& mProgressBar;
   TConfirm* mConfirm = nullptr;
   TMessageWindow* mMessageWindow = nullptr;
+  config::TAskCentrLib* mAskCentrLib = nullptr;
 
   QElapsedTimer mRepaintClock;
   bool mRecordsPending = false;  // records came in that the panes do not show yet

@@ -4,6 +4,7 @@
 #include "app/TConfirm.h"
 #include "app/TExitConfirm.h"
 #include "app/TMessageWindow.h"
+#include "app/config/ConfigMenu.h"
 #include "settings/TargetSettings.h"
 #include "workflow/FilterCheck.h"
 #include "workflow/OpenLibrary.h"
@@ -141,11 +142,16 @@ void TLorventa::AttachWindows(TConfirm* confirm,
   mHost->AttachWindows(confirm, messageWindow);
 }
 
+void TLorventa::AttachPartitionReminder(config::TAskCentrLib* reminder) {
+  mHost->AttachPartitionReminder(reminder);
+}
+
 // ---- menus, tool bar, status bar
 
 void TLorventa::BuildMenus() {
   BuildFileMenu();
   BuildServiceMenu();
+  BuildConfigMenu();
   BuildHelpMenu();
 }
 
@@ -202,6 +208,10 @@ void TLorventa::BuildServiceMenu() {
     mFilterItems[i]->setObjectName(QString::fromLatin1(filterNames[i]));
     connect(mFilterItems[i], &QAction::triggered, this, filterSlots[i]);
   }
+}
+
+void TLorventa::BuildConfigMenu() {
+  config::AddConfigMenu(menuBar(), [this] { return mConfig; });
 }
 
 void TLorventa::BuildHelpMenu() {

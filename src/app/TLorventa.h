@@ -28,6 +28,10 @@ class FileDialogs;
 class TConfirm;
 class TExitConfirm;
 class TMessageWindow;
+namespace config {
+class TAskCentrLib;
+class TConfig;
+}  // namespace config
 
 class TLorventa : public QMainWindow {
   Q_OBJECT
@@ -40,6 +44,9 @@ class TLorventa : public QMainWindow {
 
   // The windows the program creates once at start; the main window comes first.
   void AttachWindows(TConfirm* confirm, TExitConfirm* exitConfirm, TMessageWindow* messageWindow);
+  // The settings dialog, which the menu "Настройка" opens.
+  void AttachConfig(config::TConfig* config) { mConfig = config; }
+  void AttachPartitionReminder(config::TAskCentrLib* reminder);
   // How the program ends on a fatal condition or a confirmed Exit; QCoreApplication::exit by
   // default.
   void SetEndProgram(std::function<void(int)> endProgram) { mEndProgram = std::move(endProgram); }
@@ -73,6 +80,7 @@ class TLorventa : public QMainWindow {
   void BuildMenus();
   void BuildFileMenu();
   void BuildServiceMenu();
+  void BuildConfigMenu();
   void BuildHelpMenu();
   void BuildToolBar();
   QToolButton* AddToolButton(const char* name,
@@ -92,6 +100,7 @@ class TLorventa : public QMainWindow {
   FileDialogs& mDialogs;
   const SaveTargets& mTargets;
   TExitConfirm* mExitConfirm = nullptr;
+  config::TConfig* mConfig = nullptr;
   std::function<void(int)> mEndProgram;
 
   LibraryPanes* mPanes = nullptr;
