@@ -314,7 +314,9 @@ TEST_F(MainWindowTest, PaneViewsTellTheRowUnderTheMouse) {
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(cells.viewport(), &wheel);
   EXPECT_EQ(moves, (std::vector<int>{1, -1}));
-  EXPECT_EQ(wheels, (std::vector<std::pair<int, int>>{{1, 120}}));
+  EXPECT_EQ(wheels, (std::vector<std::pair<int, int>>{
+                        {1, 120}
+  }));
 }
 
 TEST_F(MainWindowTest, WindowTitlesNameTheProgramOnce) {

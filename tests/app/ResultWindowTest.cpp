@@ -57,8 +57,9 @@ class ResultWindowTest : public testing::Test {
 };
 
 TEST_F(ResultWindowTest, AShortTextKeepsTheWindowsOwnSize) {
-  const Shown shown = Show(Q("Библиотека \"example\" была успешно прочитана.\n\rИнформационных "
-                             "сообщений сгенерировано не было."));
+  const Shown shown =
+      Show(Q("Библиотека \"example\" была успешно прочитана.\n\rИнформационных "
+             "сообщений сгенерировано не было."));
   EXPECT_EQ(shown.window, QSize(390, 136));
   EXPECT_TRUE(shown.wordsFitTheLines);
   EXPECT_TRUE(shown.textWithinView);

@@ -77,10 +77,10 @@ TEST(TargetRegistrationTest, ADummyTargetReachesTheMenuTheSaveDialogAndTheConver
   ASSERT_NE(to, std::string::npos) << usage;
   EXPECT_NE(usage.substr(to, usage.find('\n', to) - to).find("dummy"), std::string::npos) << usage;
 
-  const auto convert = cli::ParseConvertOptions(
-      {"-q", "--to", "dummy", "--name", "batch", "--settings",
-       test::TestTempPath(".ini").string(), library.toStdString()},
-      targets, error);
+  const auto convert =
+      cli::ParseConvertOptions({"-q", "--to", "dummy", "--name", "batch", "--settings",
+                                test::TestTempPath(".ini").string(), library.toStdString()},
+                               targets, error);
   ASSERT_TRUE(convert) << error;
   EXPECT_EQ(cli::RunConvert(*convert, targets, streams), cli::kExitDone) << ReadAll(err);
   ASSERT_EQ(runs.size(), 2u);

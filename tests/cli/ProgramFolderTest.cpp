@@ -37,8 +37,9 @@ TEST(ProgramFolderTest, BothProgramsShareTheirFolderAndItsSettingsFile) {
 TEST(ProgramFolderTest, InstallPutsTheProgramsIntoOneFolder) {
   const auto prefix = test::TestTempPath("_install");
   std::filesystem::remove_all(prefix);
-  const std::string command = std::string("'") + LORVENTA_CMAKE + "' --install '" + LORVENTA_BUILD_DIR
-                              + "' --prefix '" + prefix.string() + "' >/dev/null";
+  const std::string command = std::string("'") + LORVENTA_CMAKE + "' --install '"
+                              + LORVENTA_BUILD_DIR + "' --prefix '" + prefix.string()
+                              + "' >/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_TRUE(std::filesystem::exists(prefix / "bin" / "lorventa-convert"));
 #ifdef LORVENTA_DESKTOP
