@@ -7,16 +7,17 @@ namespace lorventa {
 
 SaveTargets BuiltInSaveTargets() {
   SaveTargets targets;
-  // Reached through the save dialog's file type; its menu item stays off.
-  targets.Register({
-      .cliName = "pads",
-      .menuObjectName = "SavePADs",
-      .menuCaption = std::string(SettingsOf(SettingsTarget::Pads).label),
-      .menuItemEnabled = false,
-      .fileTypeLabel = "PADS (c, d, p)",
-      .patterns = {"*.c", "*.d", "*.p"},
-      .run = [](SaveContext& c) { return RunExport(c, pads::ExportPads); },
-  });
+
+  SaveTargetDescriptor target;
+  target.cliName = "pads";
+  target.menuObjectName = "SavePADs";
+  target.menuCaption = std::string(SettingsOf(SettingsTarget::Pads).label);
+  target.menuItemEnabled = false;  // reached through the save dialog's file type
+  target.fileTypeLabel = "PADS (c, d, p)";
+  target.patterns = {"*.c", "*.d", "*.p"};
+  target.run = [](SaveContext& c) { return RunExport(c, pads::ExportPads); };
+  targets.Register(std::move(target));
+
   return targets;
 }
 
