@@ -12,7 +12,9 @@ namespace {
 
 class RecordingProgress : public Progress {
  public:
-  void SetStatusText(std::string_view text) override { calls.push_back("status " + std::string(text)); }
+  void SetStatusText(std::string_view text) override {
+    calls.push_back("status " + std::string(text));
+  }
   void Repaint() override { calls.emplace_back("repaint"); }
   void SetProgressMax(int maximum) override { calls.push_back(Sprintf("max %i", maximum)); }
   void SetProgressPosition(int position) override {
@@ -89,14 +91,15 @@ TEST_F(PadsRunTest, DrivesTheGaugeAndTheStatusText) {
   RecordingProgress recording;
   RebuildKeyIndexes(library);
   selection.Grow(library);
-  ExportJob job{library, selection, settings, log, folder, recording, "lib", {},
-                [] { return kNow; }};
+  ExportJob job{library, selection, settings,           log, folder, recording,
+                "lib",   {},        [] { return kNow; }};
   ASSERT_EQ(ExportPads(job), ExportOutcome::Finished);
   // One step per checked symbol, per checked cell (after all its graphics) and per part.
   EXPECT_EQ(recording.calls,
             (std::vector<std::string>{"max 4", "position 0", "status Формирование файла УГО.",
-                                      "repaint", "step", "step", "status Формирование файла "
-                                                                 "корпусов.",
+                                      "repaint", "step", "step",
+                                      "status Формирование файла "
+                                      "корпусов.",
                                       "repaint", "step", "status Формирование файла компонентов.",
                                       "repaint", "step", "position 0", "status "}));
 }
@@ -165,16 +168,27 @@ INSTANTIATE_TEST_SUITE_P(
     Answers,
     PadsOverwriteTest,
     testing::Values(
-        OverwriteCase{"yes_to_each", {"lib.c", "lib.d", "lib.p"}, {A::Yes, A::Yes, A::Yes},
-                      {kAskC, kAskD, kAskP}, ExportOutcome::Finished},
-        OverwriteCase{"all_at_the_first", {"lib.c", "lib.d", "lib.p"}, {A::YesToAll},
-                      {kAskC}, ExportOutcome::Finished},
-        OverwriteCase{"no_at_the_second", {"lib.c", "lib.d", "lib.p"}, {A::Yes, A::No},
-                      {kAskC, kAskD}, ExportOutcome::Refused},
-        OverwriteCase{"no_at_the_first", {"lib.c", "lib.d"}, {A::No}, {kAskC},
+        OverwriteCase{
+            "yes_to_each",
+            {"lib.c", "lib.d", "lib.p"},
+            {A::Yes,  A::Yes,  A::Yes },
+            {kAskC,   kAskD,   kAskP  },
+            ExportOutcome::Finished
+},
+        OverwriteCase{"all_at_the_first",
+                      {"lib.c", "lib.d", "lib.p"},
+                      {A::YesToAll},
+                      {kAskC},
+                      ExportOutcome::Finished},
+        OverwriteCase{"no_at_the_second",
+                      {"lib.c", "lib.d", "lib.p"},
+                      {A::Yes, A::No},
+                      {kAskC, kAskD},
                       ExportOutcome::Refused},
-        OverwriteCase{"no_at_the_last_one_there", {"lib.p"}, {A::No}, {kAskP},
-                      ExportOutcome::Refused},
+        OverwriteCase{
+            "no_at_the_first", {"lib.c", "lib.d"}, {A::No}, {kAskC}, ExportOutcome::Refused},
+        OverwriteCase{
+            "no_at_the_last_one_there", {"lib.p"}, {A::No}, {kAskP}, ExportOutcome::Refused},
         OverwriteCase{"nothing_there", {}, {}, {}, ExportOutcome::Finished}),
     test::CaseName{});
 

@@ -26,12 +26,11 @@ inline const std::string kStamp = "2023.11.14.22.13.20";
 
 inline void SwitchOffForcedSizes(Settings& settings) {
   for (const FlagSetting flag :
-       {FlagSetting::PS_OnLineAssyDef, FlagSetting::PS_OnLineSilkDef,
-        FlagSetting::PS_OnCellAttrUp, FlagSetting::PS_OnSymbolRefDesHeightDef,
-        FlagSetting::PS_OnSymbolTypeHeightDef, FlagSetting::PS_OnSymbolPinDesHeightDef,
-        FlagSetting::PS_OnSymbolPinNameHeightDef, FlagSetting::PS_OnSymbolTextHeightDef,
-        FlagSetting::PS_OnSymbolLineWidthDef, FlagSetting::PS_P2_5__2_54,
-        FlagSetting::PS_OnPartAttrUp}) {
+       {FlagSetting::PS_OnLineAssyDef, FlagSetting::PS_OnLineSilkDef, FlagSetting::PS_OnCellAttrUp,
+        FlagSetting::PS_OnSymbolRefDesHeightDef, FlagSetting::PS_OnSymbolTypeHeightDef,
+        FlagSetting::PS_OnSymbolPinDesHeightDef, FlagSetting::PS_OnSymbolPinNameHeightDef,
+        FlagSetting::PS_OnSymbolTextHeightDef, FlagSetting::PS_OnSymbolLineWidthDef,
+        FlagSetting::PS_P2_5__2_54, FlagSetting::PS_OnPartAttrUp}) {
     settings.SetFlag(flag, false);
   }
 }
@@ -51,8 +50,8 @@ class PadsExportTest : public testing::Test {
     RebuildNameIndexes(library);
     RebuildKeyIndexes(library);
     selection.Grow(library);
-    ExportJob job{library, selection, settings, log, folder, progress, "lib", {},
-                  [] { return kNow; }};
+    ExportJob job{library, selection, settings,           log, folder, progress,
+                  "lib",   {},        [] { return kNow; }};
     const ExportResult result = ExportPads(job);
     closingText = job.closingText;
     return result;

@@ -135,7 +135,9 @@ TEST_F(PartTypesTest, BlanksInFieldsBecomeUnderscoresAndAreLoggedOncePerPart) {
   AddSymbol("S\tX");
   const int part = AddPart("P", cell).index;
   library.parts[0].refDesPrefix = "D D";
-  AddPin(part, {"P 1", "A B", 1, 1, 0, 0, "", 1, {0, kNoIndex, kNoIndex, kNoIndex}});
+  AddPin(part, {
+                   "P 1", "A B", 1, 1, 0, 0, "", 1, {0, kNoIndex, kNoIndex, kNoIndex}
+  });
   AddPin(part, {"2", "C D", 0, 0, 0, 0, "", 0});
   ASSERT_EQ(ExportPartTypes(), ExportOutcome::Finished);
   EXPECT_EQ(File(".p"), "*PADS-LIBRARY-PART-TYPES-V2007*\r\n"
@@ -174,8 +176,7 @@ TEST_P(PinMapTest, NamesEveryTerminalOfTheFirstDecal) {
     AddPin(part, pin);
   }
   ASSERT_EQ(ExportPartTypes(), ExportOutcome::Finished);
-  const std::size_t entries =
-      static_cast<std::size_t>(std::count(c.map.begin(), c.map.end(), ' '));
+  const std::size_t entries = static_cast<std::size_t>(std::count(c.map.begin(), c.map.end(), ' '));
   EXPECT_EQ(File(".p"), Sprintf("*PADS-LIBRARY-PART-TYPES-V2007*\r\n\r\nP C.G M U 0 0 0 %i 0 0"
                                 "\r\nTIMESTAMP %s\r\n",
                                 entries, kStamp)
@@ -186,19 +187,27 @@ INSTANTIATE_TEST_SUITE_P(
     Maps,
     PinMapTest,
     testing::Values(
-        PinMapCase{"numbers_as_terminals", {{1, "1"}, {2, "2"}}, {{"1", 1}, {"2", 2}}, ""},
+        PinMapCase{
+            "numbers_as_terminals", {{1, "1"}, {2, "2"}},
+             {{"1", 1}, {"2", 2}},
+             ""
+},
         PinMapCase{"letters", {{1, "A1"}, {2, "A2"}}, {{"A1", 1}, {"A2", 2}}, "A1 A2 "},
         PinMapCase{"swapped_numbers", {{1, "1"}, {2, "2"}}, {{"2", 1}, {"1", 2}}, "2 1 "},
-        PinMapCase{"pad_order_not_collection_order", {{2, "2"}, {1, "1"}}, {{"1", 1}, {"2", 2}},
-                   ""},
+        PinMapCase{
+            "pad_order_not_collection_order", {{2, "2"}, {1, "1"}}, {{"1", 1}, {"2", 2}}, ""},
         PinMapCase{"pad_without_pin_gives_its_own_designator",
                    {{1, "1"}, {2, "2"}, {3, "NC"}},
                    {{"1", 1}, {"2", 2}},
                    "1 2 NC "},
-        PinMapCase{"pads_with_a_gap", {{1, "1"}, {2, "2"}, {5, "5"}},
-                   {{"1", 1}, {"2", 2}, {"5", 5}}, "1 2 5 "},
-        PinMapCase{"pins_without_pad_are_not_mapped", {{1, "1"}, {2, "2"}},
-                   {{"X", 0}, {"A", 1}, {"B", 2}}, "A B "},
+        PinMapCase{"pads_with_a_gap",
+                   {{1, "1"}, {2, "2"}, {5, "5"}},
+                   {{"1", 1}, {"2", 2}, {"5", 5}},
+                   "1 2 5 "},
+        PinMapCase{"pins_without_pad_are_not_mapped",
+                   {{1, "1"}, {2, "2"}},
+                   {{"X", 0}, {"A", 1}, {"B", 2}},
+                   "A B "},
         PinMapCase{"a_pin_above_the_pads", {{1, "1"}}, {{"1", 1}, {"9", 9}}, ""},
         PinMapCase{"two_pads_of_one_number", {{1, "1"}, {1, "1"}}, {{"A", 1}}, "A 1 "},
         PinMapCase{"no_pads", {}, {{"A", 0}}, ""}),

@@ -98,7 +98,10 @@ TEST_F(PcbDecalsTest, WritesEveryRecordOfAGraphicInItsOrder) {
   arc.width = 0.1;
   library.cellArcs.push_back(arc);
   library.cellCircles.push_back({silk, 0.5, 0.5, 0.25, 0.05});
-  library.cellPolys.push_back({assy, {{0, 0}, {1, 0}, {1, 1}}, 0, true});
+  library.cellPolys.push_back({
+      assy, {{0, 0}, {1, 0}, {1, 1}},
+       0, true
+  });
   AddAttr(silk, "RefDes", "", 0, 2).visible = true;
   Attr& value = AddAttr(silk, "Value", "10\xEA", 1, 2);  // 10к
   value.rotation = 90;
@@ -145,18 +148,17 @@ TEST_F(PcbDecalsTest, WritesEveryRecordOfAGraphicInItsOrder) {
                 + "\r\n"
                   "OPEN 2 0.2 29 -1\r\n0 0\r\n2 0\r\n"
                   "\r\n*END*\r\n");
-  EXPECT_NE(
-      log.MemoryText().find(Utf8ToCp1251(
-          "\r\n\tКорпуса:\r\n"
-          "1:\tУ стиля КП \"ODD\" форма \"Thrm\" не имеет соответствия в PADS, вместо неё "
-          "записана круглая площадка размера 0.\r\n"
-          "2:\tИмя корпуса \"SO 8:X.Top\" записано как \"SO_8_X.Top\": поля записей PADS "
-          "разделяются пробелами, а корпуса компонента - двоеточиями.\r\n"
-          "3:\t1:\tSO 8:X.Top\r\n"
-          "4:\tИмя корпуса \"SO 8:X.B\" записано как \"SO_8_X.B\": поля записей PADS "
-          "разделяются пробелами, а корпуса компонента - двоеточиями.\r\n"
-          "5:\t2:\tSO 8:X.B\r\n")),
-      std::string::npos)
+  EXPECT_NE(log.MemoryText().find(Utf8ToCp1251(
+                "\r\n\tКорпуса:\r\n"
+                "1:\tУ стиля КП \"ODD\" форма \"Thrm\" не имеет соответствия в PADS, вместо неё "
+                "записана круглая площадка размера 0.\r\n"
+                "2:\tИмя корпуса \"SO 8:X.Top\" записано как \"SO_8_X.Top\": поля записей PADS "
+                "разделяются пробелами, а корпуса компонента - двоеточиями.\r\n"
+                "3:\t1:\tSO 8:X.Top\r\n"
+                "4:\tИмя корпуса \"SO 8:X.B\" записано как \"SO_8_X.B\": поля записей PADS "
+                "разделяются пробелами, а корпуса компонента - двоеточиями.\r\n"
+                "5:\t2:\tSO 8:X.B\r\n")),
+            std::string::npos)
       << Cp1251ToUtf8(log.MemoryText());
   EXPECT_EQ(library.cellAttrs[1].name, "Value") << "the library keeps its case";
 }
@@ -196,8 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
     PadShapeTest,
     testing::Values(
         ShapeCase{"rect_wide", "Rect", 2, 1, 0, false, "", "PAD 1 3 P 0", "-2 1 RF 0 2 0"},
-        ShapeCase{"rect_wide_turned", "Rect", 2, 1, 90, false, "", "PAD 1 3 P 0",
-                  "-2 1 RF 90 2 0"},
+        ShapeCase{"rect_wide_turned", "Rect", 2, 1, 90, false, "", "PAD 1 3 P 0", "-2 1 RF 90 2 0"},
         ShapeCase{"rect_tall", "Rect", 1, 2, 0, false, "", "PAD 1 3 P 0", "-2 1 RF 90 2 0"},
         ShapeCase{"rect_square", "Rect", 1, 1, 30, false, "", "PAD 1 3 P 0", "-2 1 S"},
         ShapeCase{"oval_wide", "Oval", 2, 1, 30, false, "", "PAD 1 3 P 0", "-2 1 OF 30 2 0"},
@@ -211,8 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"negative_rotation", "Rect", 2, 1, -90, false, "", "PAD 1 3 P 0",
                   "-2 1 RF 90 2 0"},
         ShapeCase{"mounting_hole", "MtHole", 2, 1, 0, false, "", "PAD 1 3 P 0", "-2 2 O"},
-        ShapeCase{"word_outside_the_table", "Polygon", 1, 1, 0, false, "", "PAD 1 3 P 0",
-                  "-2 0 R"},
+        ShapeCase{"word_outside_the_table", "Polygon", 1, 1, 0, false, "", "PAD 1 3 P 0", "-2 0 R"},
         ShapeCase{"absent_shape", "", 0, 0, 0, false, "", "PAD 1 3 P 0", "-2 0 R"},
         ShapeCase{"non_plated_hole", "Rect", 1, 1, 0, false, "n", "PAD 1 3 N 0", "-2 1 S"},
         ShapeCase{"via_is_plated", "Ellipse", 1, 1, 0, false, "v", "PAD 1 3 P 0", "-2 1 R"}),
@@ -228,15 +228,14 @@ TEST_F(PcbDecalsTest, AStyleWithoutAPadsShapeIsLoggedOnce) {
     AddPad(key, 2, 1, 0, 0);
   }
   ASSERT_EQ(Export(), ExportOutcome::Finished);
-  EXPECT_NE(
-      log.MemoryText().find(Utf8ToCp1251(
-          "\r\n\tКорпуса:\r\n"
-          "1:\tУ стиля КП \"P\" форма \"Polygon\" не имеет соответствия в PADS, вместо неё "
-          "записана круглая площадка размера 0.\r\n"
-          "2:\tУ стиля КП \"Q\" форма \"\" не имеет соответствия в PADS, вместо неё записана "
-          "круглая площадка размера 0.\r\n"
-          "3:\t1:\tC.G\r\n4:\t2:\tC.H\r\n")),
-      std::string::npos)
+  EXPECT_NE(log.MemoryText().find(Utf8ToCp1251(
+                "\r\n\tКорпуса:\r\n"
+                "1:\tУ стиля КП \"P\" форма \"Polygon\" не имеет соответствия в PADS, вместо неё "
+                "записана круглая площадка размера 0.\r\n"
+                "2:\tУ стиля КП \"Q\" форма \"\" не имеет соответствия в PADS, вместо неё записана "
+                "круглая площадка размера 0.\r\n"
+                "3:\t1:\tC.G\r\n4:\t2:\tC.H\r\n")),
+            std::string::npos)
       << Cp1251ToUtf8(log.MemoryText());
 }
 
@@ -270,20 +269,19 @@ TEST_P(PcbUnitsTest, ScalesEveryLength) {
 INSTANTIATE_TEST_SUITE_P(
     Units,
     PcbUnitsTest,
-    testing::Values(UnitCase{"millimetres",
-                             0,
-                             {"\r\nC.G M 0 0 0 0 3 0 1 1 0\r\n",
-                              "\r\nOPEN 2 0.254 1 -1\r\n0 0\r\n2.54 0\r\n",
-                              "\r\nOPEN 2 0.2 26 -1\r\n", "\r\nOPEN 2 0.025 30 -1\r\n",
-                              "\r\nT2.54 0 2.54 0 1\r\n",
-                              "\r\nPAD 1 3 P 0.762\r\n-2 1.27 RF 0 2.54 0\r\n"}},
-                    UnitCase{"mils",
-                             1,
-                             {"\r\nC.G I 0 0 0 0 3 0 1 1 0\r\n",
-                              "\r\nOPEN 2 10 1 -1\r\n0 0\r\n100 0\r\n",
-                              "\r\nOPEN 2 7.87402 26 -1\r\n", "\r\nOPEN 2 0.984252 30 -1\r\n",
-                              "\r\nT100 0 100 0 1\r\n",
-                              "\r\nPAD 1 3 P 30\r\n-2 50 RF 0 100 0\r\n"}}),
+    testing::Values(
+        UnitCase{
+            "millimetres",
+            0,
+            {"\r\nC.G M 0 0 0 0 3 0 1 1 0\r\n", "\r\nOPEN 2 0.254 1 -1\r\n0 0\r\n2.54 0\r\n",
+              "\r\nOPEN 2 0.2 26 -1\r\n", "\r\nOPEN 2 0.025 30 -1\r\n", "\r\nT2.54 0 2.54 0 1\r\n",
+              "\r\nPAD 1 3 P 0.762\r\n-2 1.27 RF 0 2.54 0\r\n"}
+},
+        UnitCase{"mils",
+                 1,
+                 {"\r\nC.G I 0 0 0 0 3 0 1 1 0\r\n", "\r\nOPEN 2 10 1 -1\r\n0 0\r\n100 0\r\n",
+                  "\r\nOPEN 2 7.87402 26 -1\r\n", "\r\nOPEN 2 0.984252 30 -1\r\n",
+                  "\r\nT100 0 100 0 1\r\n", "\r\nPAD 1 3 P 30\r\n-2 50 RF 0 100 0\r\n"}}),
     test::CaseName{});
 
 // The default stack and the stack count against the pairwise count the format is defined by,

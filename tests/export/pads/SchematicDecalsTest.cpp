@@ -150,9 +150,9 @@ TEST_F(SchematicDecalsTest, WritesEveryRecordOfASymbolInItsOrder) {
   value.visible = true;
   AddAttr(op, "RefDes", 0, 5, kBold).visible = false;
   AddAttr(op, "Type", 0, 7.5, kPlain).justify = Justification::Center;
-  AddAttr(op, "RefDes", 1, 1, kBold);         // a second RefDes gets no label
-  AddAttr(op, "Part", 0.04, 0, kPlain);       // invisible: flag 2
-  AddLine(op, 0.04, 2.5, 5, 0, 0);            // %.0f rounds, a width of 0 becomes 1
+  AddAttr(op, "RefDes", 1, 1, kBold);    // a second RefDes gets no label
+  AddAttr(op, "Part", 0.04, 0, kPlain);  // invisible: flag 2
+  AddLine(op, 0.04, 2.5, 5, 0, 0);       // %.0f rounds, a width of 0 becomes 1
   AddLine(op, 0, 0, 0, -2.5, 0.25);
   library.symbolCircles.push_back({op, 2.5, 2.5, 1.25, 0.125});
   SymbolArc arc;
@@ -163,7 +163,10 @@ TEST_F(SchematicDecalsTest, WritesEveryRecordOfASymbolInItsOrder) {
   arc.sweepAngle = 90;
   arc.width = 0.0125;
   library.symbolArcs.push_back(arc);
-  library.symbolPolys.push_back({op, {{0, 0}, {2.5, 0}, {0, 2.5}}, 0, true});
+  library.symbolPolys.push_back({
+      op, {{0, 0}, {2.5, 0}, {0, 2.5}},
+       0, true
+  });
   AddText(op, "Hi", 1.25, -1.25, 180, kBold).justify = Justification::UpperRight;
   AddText(op, "Lo", 0.04, 0, 270, kPlain);
 
@@ -213,9 +216,10 @@ TEST_F(SchematicDecalsTest, EveryPinIsATerminalInAscendingNumber) {
   ASSERT_EQ(Export(), ExportOutcome::Finished);
   const std::string c = File(".c");
   EXPECT_NE(c.find("\r\nS 32000 32000 100 8 100 8 0 0 0 3 8\r\n"), std::string::npos) << c;
-  const std::string pins = "T100 0 0 0 -100 0 0 0 -100 0 0 0 PIN250\r\nP0 0 0 0 0 0 0 2 0\r\n"
-                           "T200 0 0 0 -200 0 0 0 -200 0 0 0 PIN250\r\nP0 0 0 0 0 0 0 2 0\r\n"
-                           "T300 0 0 0 -300 0 0 0 -300 0 0 0 PIN250\r\nP0 0 0 0 0 0 0 2 0\r\n";
+  const std::string pins =
+      "T100 0 0 0 -100 0 0 0 -100 0 0 0 PIN250\r\nP0 0 0 0 0 0 0 2 0\r\n"
+      "T200 0 0 0 -200 0 0 0 -200 0 0 0 PIN250\r\nP0 0 0 0 0 0 0 2 0\r\n"
+      "T300 0 0 0 -300 0 0 0 -300 0 0 0 PIN250\r\nP0 0 0 0 0 0 0 2 0\r\n";
   EXPECT_NE(c.find(pins + PinDecal(250, -100) + "\r\n*END*\r\n"), std::string::npos) << c;
 }
 
@@ -258,20 +262,20 @@ using J = Justification;
 INSTANTIATE_TEST_SUITE_P(
     Quadrants,
     PinQuadrantTest,
-    testing::Values(
-        PinQuadrantCase{"right", 0, J::LowerLeft, 0, J::Right, 0, "T100 100 0 0 50 100 0 0 -50 50 0 18"},
-        PinQuadrantCase{"right_at_316", 316, J::UpperCenter, 0, J::Left, 0,
-                        "T100 100 0 0 50 100 0 33 -50 50 0 16"},
-        PinQuadrantCase{"up", 90, J::LowerLeft, 0, J::UpperRight, 0,
-                        "T100 100 90 0 100 50 0 0 50 -50 0 34"},
-        PinQuadrantCase{"left_mirrors_the_labels", 180, J::LowerLeft, 0, J::LowerRight, 0,
-                        "T100 100 0 2 -50 100 0 2 50 50 0 0"},
-        PinQuadrantCase{"down", 270, J::Left, 0, J::Center, 0,
-                        "T100 100 90 4 -100 50 0 18 -50 -50 0 17"},
-        PinQuadrantCase{"turned_number_label_mirrors_both", 0, J::LowerLeft, 180, J::Left, 0,
-                        "T100 100 0 0 50 100 0 2 -50 50 0 18"},
-        PinQuadrantCase{"label_at_270_mirrors", 0, J::UpperLeft, 270, J::UpperRight, 90,
-                        "T100 100 0 0 50 100 0 34 -50 50 0 32"}),
+    testing::Values(PinQuadrantCase{"right", 0, J::LowerLeft, 0, J::Right, 0,
+                                    "T100 100 0 0 50 100 0 0 -50 50 0 18"},
+                    PinQuadrantCase{"right_at_316", 316, J::UpperCenter, 0, J::Left, 0,
+                                    "T100 100 0 0 50 100 0 33 -50 50 0 16"},
+                    PinQuadrantCase{"up", 90, J::LowerLeft, 0, J::UpperRight, 0,
+                                    "T100 100 90 0 100 50 0 0 50 -50 0 34"},
+                    PinQuadrantCase{"left_mirrors_the_labels", 180, J::LowerLeft, 0, J::LowerRight,
+                                    0, "T100 100 0 2 -50 100 0 2 50 50 0 0"},
+                    PinQuadrantCase{"down", 270, J::Left, 0, J::Center, 0,
+                                    "T100 100 90 4 -100 50 0 18 -50 -50 0 17"},
+                    PinQuadrantCase{"turned_number_label_mirrors_both", 0, J::LowerLeft, 180,
+                                    J::Left, 0, "T100 100 0 0 50 100 0 2 -50 50 0 18"},
+                    PinQuadrantCase{"label_at_270_mirrors", 0, J::UpperLeft, 270, J::UpperRight, 90,
+                                    "T100 100 0 0 50 100 0 34 -50 50 0 32"}),
     test::CaseName{});
 
 struct SettingCase {
@@ -304,8 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 2.5 mm is 98.4 mil, rounded by %.0f; the pin decal's length is truncated.
         SettingCase{"mil", [](Settings&) {}, "\r\nT98 0 0 0 -98 0 0 0 -98 0 0 0 PIN250\r\n"},
         SettingCase{"mil_pin_decal", [](Settings&) {}, "OPEN 2 9 0 -1\r\n0 0\r\n-98 0\r\n"},
-        SettingCase{"grid",
-                    [](Settings& s) { s.SetFlag(FlagSetting::PS_P2_5__2_54, true); },
+        SettingCase{"grid", [](Settings& s) { s.SetFlag(FlagSetting::PS_P2_5__2_54, true); },
                     "\r\nT100 0 0 0 -100 0 0 0 -100 0 0 0 PIN250\r\n"},
         SettingCase{"forced_pin_heights",
                     [](Settings& s) {
