@@ -311,6 +311,8 @@ class DecalWriter {
       mFile.Format("OPEN 2 %g %i -1\r\n%g %g\r\n%g %g\r\n", width(line.width), layer,
                    Scaled(line.x1), Scaled(line.y1), Scaled(line.x2), Scaled(line.y2));
     }
+    // Arc angles go out in degrees, as the decal format was handed to us. Should PADS turn out to
+    // read decal arcs in tenths of a degree, these two values are the one place to scale.
     for (const int i : keys.cellArcs.Find(slot.key)) {
       const CellArc& a = mLibrary.cellArcs[static_cast<std::size_t>(i)];
       mFile.Format("OPEN 2 %g %i -1\r\n%g %g %g %g %g %g %g %g\r\n%g %g\r\n", width(a.width), layer,

@@ -3,6 +3,7 @@
 #include "export/pads/FontDescriptor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 #include <vector>
 
@@ -186,7 +187,7 @@ class SymbolWriter {
           "\"Default Font\"\r\n\"Default Font\"\r\n0 0 0 0 0 0 \"Default Font\"\r\nREF-DES\r\n"
           "0 0 0 0 0 0 \"Default Font\"\r\nPART-TYPE\r\n");
       mFile.Format("OPEN 2 %i 0 -1\r\n0 0\r\n%i 0\r\n", width,
-                   Truncated(static_cast<double>(-code) * mScale * 0.01));
+                   Truncated(-static_cast<double>(code) * mScale * 0.01));
       ++mRun.schematicDecals;
       mRun.log.LogMessage("%i:\t%i:\tPIN%03i\r\n", mRun.schematicDecals, code);
     }
@@ -222,8 +223,9 @@ class SymbolWriter {
                                      ? Int(LengthSetting(mSettings, *height, 10))
                                      : Int(style.ttFontHeight);
     mFile.Format("%i %i %i %i %i %i \"%s\"\r\n%s\r\n", Int(attr.x), Int(attr.y),
-                 Truncated(attr.rotation) * 10, JustificationCode(attr.justify), written,
-                 Int(style.ttStrokeWidth), FontDescriptor(mLibrary, attr.textStyle), label);
+                 Truncated(std::trunc(attr.rotation) * 10), JustificationCode(attr.justify),
+                 written, Int(style.ttStrokeWidth), FontDescriptor(mLibrary, attr.textStyle),
+                 label);
   }
 
   std::int64_t PieceWidth(double itemWidth) const {

@@ -1,9 +1,12 @@
 // The run of the PADS export: the three files in their order, the overwrite questions all asked
 // before any file is created, the closing text, the log sections, the progress and the failures.
 #include "export/pads/PadsTestSupport.h"
+#include "library/PcadLayer.h"
 #include "support/CaseName.h"
 
+#include <cmath>
 #include <deque>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -191,6 +194,57 @@ INSTANTIATE_TEST_SUITE_P(
             "no_at_the_last_one_there", {"lib.p"}, {A::No}, {kAskP}, ExportOutcome::Refused},
         OverwriteCase{"nothing_there", {}, {}, {}, ExportOutcome::Finished}),
     test::CaseName{});
+
+// Values no reader gives but a damaged model might hold: indexes outside their tables, lengths
+// and angles beyond every range, an empty polygon. The run finishes and writes whole files.
+TEST_F(PadsRunTest, ValuesOutsideEveryRangeNeverBreakTheRun) {
+  constexpr double kHuge = 1e300;
+  const double nan = std::nan("");
+  const int symbol = AddSymbol("S").index;
+  SymbolPin& pin = library.symbolPins.emplace_back();
+  pin.key = symbol;
+  pin.pinNum = -5;
+  pin.rotation = static_cast<float>(nan);
+  pin.pinLength = -kHuge;
+  pin.x = kHuge;
+  pin.desTextStyle = 99;
+  pin.nameTextStyle = -7;
+  Attr& attr = library.symbolAttrs.emplace_back();
+  attr.key = symbol;
+  attr.name = "Value";
+  attr.rotation = kHuge;
+  attr.x = nan;
+  attr.textStyle = 99;
+  library.symbolPolys.push_back({symbol, {}, 0, true});
+  library.symbolTexts.push_back(
+      {symbol, "t", kHuge, -kHuge, nan, true, false, static_cast<Justification>(0), 99});
+
+  const int cell = AddCell("C", {"G"});
+  PadInstance& pad = AddPad(Slot(cell, 0, kPadLayer), 1, 99, kHuge, nan);
+  pad.rotation = std::numeric_limits<float>::infinity();
+  AddPad(Slot(cell, 0, kPadLayer), 2, -1, 0, 0).rotation = 3e38F;
+  library.cellPolys.push_back({Slot(cell, 0, PcadLayer::kTopSilk), {}, 0, true});
+  Text& text = library.cellTexts.emplace_back();
+  text.key = Slot(cell, 0, PcadLayer::kLast);
+  text.textStyle = -3;
+  text.rotation = nan;
+
+  const int part = AddPart("P", 99).index;
+  PartPin& shared = library.partPins.emplace_back();
+  shared.key = part;
+  shared.partNum = std::numeric_limits<int>::min();
+  PartPin& gate = library.partPins.emplace_back();
+  gate.key = part;
+  gate.partNum = 2;
+  gate.symbolRefs = {99, -5, 0, std::numeric_limits<int>::max()};
+  AddPart("Q", cell);
+
+  ASSERT_EQ(Export(), ExportOutcome::Finished);
+  for (const char* extension : {".c", ".d", ".p"}) {
+    EXPECT_TRUE(EndsWith(File(extension), "\r\n*END*\r\n")) << extension;
+  }
+  EXPECT_NE(File(".p").find("\r\nP (No_Cells) M U 0 2 0 0 0 0\r\n"), std::string::npos);
+}
 
 TEST_F(PadsRunTest, AFileThatCannotBeCreatedOrWrittenIsFatal) {
   AddOneOfEach();
