@@ -6,7 +6,7 @@
 #include "export/pads/PcbDecals.h"
 #include "export/pads/SchematicDecals.h"
 
-#include <array>
+#include <string>
 
 namespace lorventa::pads {
 namespace {
@@ -18,11 +18,17 @@ struct PadsFile {
   std::string_view item;  // what the file holds, for the folder's register
 };
 
-constexpr std::array<PadsFile, 3> kFiles{
-    PadsFile{".c", "УГО PADS"              },
-    PadsFile{".d", "корпуса PADS"      },
-    PadsFile{".p", "компоненты PADS"},
-};
+constexpr PadsFile kSymbolFile{".c", "УГО PADS"};
+constexpr PadsFile kDecalFile{".d", "корпуса PADS"};
+constexpr PadsFile kPartFile{".p", "компоненты PADS"};
+
+std::string FileName(const ExportJob& job, const PadsFile& kind) {
+  return job.baseName + std::string(kind.extension);
+}
+
+std::string Question(std::string_view name) {
+  return Sprintf("Файл \"%s\" уже существует!", name);
+}
 
 int CheckedCount(const std::vector<bool>& rows) {
   int count = 0;
@@ -37,8 +43,8 @@ template <class WriteBody>
 std::expected<ExportOutcome, Fatal> WriteFile(ExportJob& job,
                                               const PadsFile& kind,
                                               WriteBody&& write) {
-  const std::string name = job.baseName + std::string(kind.extension);
-  const std::string question = Sprintf("Файл \"%s\" уже существует!", name);
+  const std::string name = FileName(job, kind);
+  const std::string question = Question(name);
   auto created = job.output.Create({name, question, kCannotCreate, kind.item});
   if (!created) {
     return std::unexpected(created.error());
@@ -66,15 +72,15 @@ ExportResult ExportPads(ExportJob& job) {
   job.progress.SetProgressPosition(0);
 
   // The person answers for all three files before any is written.
-  for (const PadsFile& kind : kFiles) {
-    const std::string name = job.baseName + std::string(kind.extension);
-    if (!job.output.Confirm(name, Sprintf("Файл \"%s\" уже существует!", name))) {
+  for (const PadsFile& kind : {kSymbolFile, kDecalFile, kPartFile}) {
+    const std::string name = FileName(job, kind);
+    if (!job.output.Confirm(name, Question(name))) {
       return ExportOutcome::Refused;
     }
   }
 
   SchematicDecalsEnd symbols = SchematicDecalsEnd::Written;
-  auto written = WriteFile(job, kFiles[0], [&](OutputFile& file) {
+  auto written = WriteFile(job, kSymbolFile, [&](OutputFile& file) {
     job.progress.SetStatusText("Формирование файла УГО.");
     job.progress.Repaint();
     job.log.Section("УГО:");
@@ -90,7 +96,7 @@ ExportResult ExportPads(ExportJob& job) {
   }
 
   job.log.Section("Корпуса:");
-  written = WriteFile(job, kFiles[1], [&](OutputFile& file) {
+  written = WriteFile(job, kDecalFile, [&](OutputFile& file) {
     job.progress.SetStatusText("Формирование файла корпусов.");
     job.progress.Repaint();
     WritePcbDecals(run, file);
@@ -100,7 +106,7 @@ ExportResult ExportPads(ExportJob& job) {
   }
 
   job.log.Section("Компоненты:");
-  written = WriteFile(job, kFiles[2], [&](OutputFile& file) {
+  written = WriteFile(job, kPartFile, [&](OutputFile& file) {
     job.progress.SetStatusText("Формирование файла компонентов.");
     job.progress.Repaint();
     WritePartTypes(run, file);
