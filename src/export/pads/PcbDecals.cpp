@@ -76,6 +76,17 @@ double IntoHalfTurn(double r) {
   return r;
 }
 
+// The width every piece of the Silk or Assy layers gets, when the setting forces one.
+std::optional<double> ForcedWidth(const Settings& settings,
+                                  FlagSetting on,
+                                  RealSetting width,
+                                  double fallback) {
+  if (!settings.Flag(on)) {
+    return std::nullopt;
+  }
+  return LengthSetting(settings, width, fallback);
+}
+
 struct PadEntry {
   const PadInstance* pad;
   int padStyle;
@@ -94,12 +105,10 @@ class DecalWriter {
         mScale(PcbScale(run.settings)),
         mUnit(UnitLetter(run.settings)),
         mUpper(run.settings.Flag(FlagSetting::PS_OnCellAttrUp)),
-        mSilkWidth(run.settings.Flag(FlagSetting::PS_OnLineSilkDef) ? std::optional(
-                       LengthSetting(run.settings, RealSetting::PS_LineSilkDef, 0.2))
-                                                                    : std::nullopt),
-        mAssyWidth(run.settings.Flag(FlagSetting::PS_OnLineAssyDef) ? std::optional(
-                       LengthSetting(run.settings, RealSetting::PS_LineAssyDef, 0.025))
-                                                                    : std::nullopt),
+        mSilkWidth(ForcedWidth(
+            run.settings, FlagSetting::PS_OnLineSilkDef, RealSetting::PS_LineSilkDef, 0.2)),
+        mAssyWidth(ForcedWidth(
+            run.settings, FlagSetting::PS_OnLineAssyDef, RealSetting::PS_LineAssyDef, 0.025)),
         mStyleLogged(run.library.padStyles.size() + 1, false) {}
 
   void Write(const Cell& cell) {
