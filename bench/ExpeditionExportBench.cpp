@@ -2,9 +2,10 @@
 // pin-name agreement, then the padstack library, the cell library, the symbol files and the parts
 // database, written to a folder that only counts the bytes. Each repetition opens the library
 // afresh (outside the measured time) and reports the Open's own time beside the export's, so the
-// two are compared in the same run. peak_rss_mb is the process's peak resident size: run one size
-// alone with --benchmark_filter to read it for that size.
-#include "GeneratedLibraryFile.h"
+// two are compared in the same run. peak_rss_mb is the highest resident size from the first Open
+// to the end of the last export (reset after the library file has been generated), peak_per_file
+// that peak over the file's size.
+#include "GeneratedLibraries.h"
 #include "QuietHost.h"
 #include "export/common/MemoryOutputFolder.h"
 #include "workflow/BuiltInTargets.h"
@@ -17,7 +18,6 @@
 #include <filesystem>
 #include <malloc.h>
 #include <optional>
-#include <sys/resource.h>
 #include <vector>
 
 namespace lorventa::bench {
@@ -30,9 +30,11 @@ double Milliseconds(Clock::duration duration) {
 }
 
 void BM_ExpeditionExport(benchmark::State& state) {
-  StartEveryRunAfresh();
+  StartEveryOpenAfresh();
   const auto path = GeneratedLibraryFile(static_cast<int>(state.range(0)), true);
   const auto size = std::filesystem::file_size(path);
+  malloc_trim(0);
+  ResetPeakMemory();
   const SaveTargets targets = BuiltInSaveTargets();
   const SaveTargetDescriptor& expedition = *targets.Find("expedition");
   QuietHost host;
@@ -74,14 +76,13 @@ void BM_ExpeditionExport(benchmark::State& state) {
   const double runs =
       static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
   state.counters["file_mb"] = static_cast<double>(size) / (1 << 20);
   state.counters["output_mb"] = static_cast<double>(written) / (1 << 20);
   state.counters["open_ms"] = openMs / runs;
   state.counters["export_ms"] = exportMs / runs;
   state.counters["export_per_open"] = openMs > 0 ? exportMs / openMs : 0;
-  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024;
+  state.counters["peak_rss_mb"] = PeakResidentMegabytes();
+  state.counters["peak_per_file"] = PeakResidentMegabytes() * (1 << 20) / static_cast<double>(size);
 }
 
 // On a shared machine the slowest repetitions say more about the neighbours than about the code.

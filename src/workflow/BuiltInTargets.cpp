@@ -1,5 +1,6 @@
 #include "workflow/BuiltInTargets.h"
 
+#include "export/pads/PadsExport.h"
 #include "settings/TargetSettings.h"
 #include "workflow/ExpeditionSave.h"
 
@@ -17,6 +18,17 @@ SaveTargets BuiltInSaveTargets() {
       .patterns = {"*.hkp", "*.1"},
       .run = RunExpeditionSave
   });
+
+  SaveTargetDescriptor target;
+  target.cliName = "pads";
+  target.menuObjectName = "SavePADs";
+  target.menuCaption = std::string(SettingsOf(SettingsTarget::Pads).label);
+  target.menuItemEnabled = false;  // reached through the save dialog's file type
+  target.fileTypeLabel = "PADS (c, d, p)";
+  target.patterns = {"*.c", "*.d", "*.p"};
+  target.run = [](SaveContext& c) { return RunExport(c, pads::ExportPads); };
+  targets.Register(std::move(target));
+
   return targets;
 }
 
