@@ -27,6 +27,8 @@ const SaveTargetDescriptor* SaveTargets::Find(std::string_view cliName) const {
 ExportResult RunExport(SaveContext& context,
                        const std::function<ExportResult(ExportJob&)>& exportFunction) {
   Document& document = context.document;
+  // The clock keeps its default, the system's time: an empty one would end every export that
+  // dates its files.
   ExportJob job{document.library,
                 document.selection,
                 document.settings,
@@ -34,7 +36,6 @@ ExportResult RunExport(SaveContext& context,
                 context.output,
                 context.host,
                 context.path.name,
-                {},
                 {}};
   const ExportResult result = exportFunction(job);
   document.log.Flush();
