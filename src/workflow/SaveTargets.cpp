@@ -29,14 +29,8 @@ ExportResult RunExport(SaveContext& context,
   Document& document = context.document;
   // The clock keeps its default, the system's time: an empty one would end every export that
   // dates its files.
-  ExportJob job{document.library,
-                document.selection,
-                document.settings,
-                document.log,
-                context.output,
-                context.host,
-                context.path.name,
-                {}};
+  ExportJob job{document.library, document.selection, document.settings, document.log,
+                context.output,   context.host,       context.path.name, {}};
   const ExportResult result = exportFunction(job);
   document.log.Flush();
   if (result && *result == ExportOutcome::Finished && !job.closingText.empty()) {
