@@ -30,7 +30,7 @@ ExportResult ExportExpedition(ExportJob& job, HkpEncryptor& encryptor) {
   for (ExportResult (*write)(ExpeditionRun&) :
        {&WritePadstackLibrary, &WriteCellLibrary, &WriteSymbolFiles, &WritePartsDatabase}) {
     const ExportResult written = write(run);
-    if (!written || *written == ExportOutcome::Refused) {
+    if (!written || *written != ExportOutcome::Finished) {
       return written;
     }
   }
