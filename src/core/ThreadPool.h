@@ -81,12 +81,12 @@ struct MapState {
     bool done = false;
   };
 
-  explicit MapState(std::size_t size) : slots(size) {}
-  Slot& At(std::size_t item) { return slots[item % slots.size()]; }
+  explicit MapState(std::size_t size) : ring(size) {}
+  Slot& At(std::size_t item) { return ring[item % ring.size()]; }
 
   std::mutex mutex;
   std::condition_variable wake;  // an item is done, or a helper has stopped building
-  std::vector<Slot> slots;       // a ring: item i lives in slot i % size
+  std::vector<Slot> ring;        // a ring: item i lives in slot i % size
   std::size_t published = 0;     // items [0, published) have their input
   std::size_t claimed = 0;       // items [0, claimed) are taken by some thread
   std::size_t helpers = 0;       // helper tasks posted and not yet ended

@@ -20,6 +20,10 @@ struct Document {
   std::filesystem::path settingsFile;
   // True after an Open that read every record; the commands that need a library check it.
   bool libraryReady = false;
+  // The threads a command may build its pieces on, the calling thread included: the desktop
+  // program gives it every core, the batch converter its share of -j. What a command writes,
+  // logs and shows is the same for every number.
+  unsigned threads = 1;
 };
 
 }  // namespace lorventa

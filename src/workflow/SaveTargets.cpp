@@ -31,6 +31,7 @@ ExportResult RunExport(SaveContext& context,
   // dates its files.
   ExportJob job{document.library, document.selection, document.settings, document.log,
                 context.output,   context.host,       context.path.name, {}};
+  job.threads = document.threads;
   const ExportResult result = exportFunction(job);
   document.log.Flush();
   if (result && *result == ExportOutcome::Finished && !job.closingText.empty()) {
