@@ -18,6 +18,7 @@
 // pieces of its own map, never foreign work, so no waiting chain can close on itself.
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -76,21 +77,26 @@ template <class Input, class Result>
 struct MapState {
   struct Slot {
     std::optional<Input> input;
+    // Left in place after it is consumed: the thread that builds the slot's next item gives the
+    // memory back, not the calling thread, whose time is the one that counts.
     std::optional<Result> result;
     std::exception_ptr error;
-    bool done = false;
+    // Set by the thread that built the item, read by the calling thread without the lock.
+    std::atomic<bool> done = false;
   };
 
   explicit MapState(std::size_t size) : ring(size) {}
   Slot& At(std::size_t item) { return ring[item % ring.size()]; }
 
   std::mutex mutex;
-  std::condition_variable wake;  // an item is done, or a helper has stopped building
+  std::condition_variable wake;  // the calling thread waits here for an item or the helpers
   std::vector<Slot> ring;        // a ring: item i lives in slot i % size
-  std::size_t published = 0;     // items [0, published) have their input
-  std::size_t claimed = 0;       // items [0, claimed) are taken by some thread
-  std::size_t helpers = 0;       // helper tasks posted and not yet ended
-  std::size_t building = 0;      // helpers inside make right now
+  // Guarded by mutex:
+  std::size_t published = 0;  // items [0, published) have their input
+  std::size_t claimed = 0;    // items [0, claimed) are taken by some thread
+  std::size_t helpers = 0;    // helper tasks posted and not yet ended
+  std::size_t building = 0;   // helpers inside make right now
+  bool waiting = false;       // the calling thread is waiting on wake
   bool stopping = false;
 };
 
@@ -104,6 +110,7 @@ void BuildItems(State& state, Make& make, std::size_t first, std::size_t last) {
     } catch (...) {
       slot.error = std::current_exception();
     }
+    slot.done.store(true, std::memory_order_release);
   }
 }
 
@@ -163,13 +170,14 @@ void PreparedOrderedMap(ThreadPool& pool,
       detail::BuildItems(*state, make, first, last);
       lock.lock();
       --state->building;
-      for (std::size_t item = first; item < last; ++item) {
-        state->At(item).done = true;
+      if (state->waiting) {
+        state->wake.notify_one();
       }
-      state->wake.notify_all();
     }
     --state->helpers;
-    state->wake.notify_all();
+    if (state->waiting) {
+      state->wake.notify_one();
+    }
   };
 
   // However the map ends, no helper may still be inside make, which lives on this stack.
@@ -178,17 +186,24 @@ void PreparedOrderedMap(ThreadPool& pool,
     ~StopGuard() {
       std::unique_lock lock(state.mutex);
       state.stopping = true;
+      state.waiting = true;
       state.wake.wait(lock, [this] { return state.building == 0; });
+      state.waiting = false;
     }
   } guard{*state};
 
   std::size_t prepared = 0;
   for (std::size_t consumed = 0; consumed < count; ++consumed) {
-    // Fill the window, a grain at a time, and call helpers for what is waiting to be built.
-    while (prepared < count && prepared < consumed + ahead) {
+    // Fill the window a whole grain at a time (a thread woken for less costs more than it
+    // builds), and call helpers for what is waiting to be built.
+    while (prepared < count && prepared < consumed + ahead
+           && (prepared + grain <= consumed + ahead || count - prepared < grain)) {
       const std::size_t last = std::min({prepared + grain, count, consumed + ahead});
       for (; prepared < last; ++prepared) {
-        state->At(prepared).input.emplace(prepare(prepared));
+        auto& slot = state->At(prepared);
+        slot.done.store(false, std::memory_order_relaxed);
+        slot.error = nullptr;
+        slot.input.emplace(prepare(prepared));
       }
       std::size_t post = 0;
       {
@@ -207,9 +222,10 @@ void PreparedOrderedMap(ThreadPool& pool,
     }
 
     auto& slot = state->At(consumed);
-    {
+    if (!slot.done.load(std::memory_order_acquire)) {
       std::unique_lock lock(state->mutex);
-      while (!slot.done) {
+      state->waiting = true;
+      while (!slot.done.load(std::memory_order_acquire)) {
         if (state->claimed < state->published) {
           // Rather than wait, build the next items waiting for a thread.
           const std::size_t first = state->claimed;
@@ -218,28 +234,22 @@ void PreparedOrderedMap(ThreadPool& pool,
           lock.unlock();
           detail::BuildItems(*state, make, first, last);
           lock.lock();
-          for (std::size_t item = first; item < last; ++item) {
-            state->At(item).done = true;
-          }
         } else {
           state->wake.wait(lock);
         }
       }
+      state->waiting = false;
     }
-    // Done items belong to this thread alone until their slot is published again.
+    // A done item belongs to this thread alone until its slot is published again.
     if (slot.error) {
       std::rethrow_exception(slot.error);
     }
-    Result result = std::move(*slot.result);
-    slot.input.reset();
-    slot.result.reset();
-    slot.done = false;
     if constexpr (kCanStop) {
-      if (!consume(consumed, std::move(result))) {
+      if (!consume(consumed, std::move(*slot.result))) {
         return;
       }
     } else {
-      consume(consumed, std::move(result));
+      consume(consumed, std::move(*slot.result));
     }
   }
 }
