@@ -156,4 +156,17 @@ TEST_F(ConvertTest, AFilterCheckWithRepetitionsEndsWithFive) {
   EXPECT_EQ(Convert("--settings s.ini --check-filters kicad example.lia").exitCode, 0);
 }
 
+TEST_F(ConvertTest, ABoardAndItsSchematicExportSideBySide) {
+  for (const char* name : {"board.pcb", "board.sch"}) {
+    std::filesystem::copy_file(mFolder / "example.lia", mFolder / name);
+  }
+  const RunOutput run = Convert("-q --settings s.ini --to pads --out out board.pcb board.sch");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  for (const char* file : {"board.pcb.c", "board.pcb.d", "board.pcb.p", "board.sch.c"}) {
+    EXPECT_TRUE(std::filesystem::exists(mFolder / "out" / file)) << file;
+  }
+  EXPECT_EQ(Convert("-q --settings s.ini --to pads --out out example.lia").exitCode, 0);
+  EXPECT_TRUE(std::filesystem::exists(mFolder / "out" / "example.c"));
+}
+
 }  // namespace
