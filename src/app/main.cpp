@@ -4,8 +4,10 @@
 
 #include "app/FileDialogs.h"
 #include "app/ProgramWindows.h"
+#include "platform/qt/QtImageWriter.h"
 #include "workflow/BuiltInTargets.h"
 #include "workflow/Document.h"
+#include "workflow/ImageSetTarget.h"
 
 #include <QApplication>
 #include <QFile>
@@ -52,7 +54,9 @@ int main(int argc, char** argv) {
   try {
     lorventa::Document document;
     lorventa::QtFileDialogs dialogs;
-    const lorventa::SaveTargets targets = lorventa::BuiltInSaveTargets();
+    lorventa::qt::QtImageWriter images;
+    lorventa::SaveTargets targets = lorventa::BuiltInSaveTargets();
+    lorventa::RegisterImageSetTarget(targets, images);
     lorventa::ProgramWindows windows(document, dialogs, targets);
     windows.lorventa().show();
 
