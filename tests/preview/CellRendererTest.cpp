@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -306,6 +307,42 @@ TEST(CellGridTest, LinesInsideThePictureAxesFirst) {
   EXPECT_EQ(canvas.From("pen 0x808000 1", "fill"), expected);
   EXPECT_TRUE(canvas.Has("text 105,281 0 \"Шаг сетки 2.5мм\""));
 }
+
+struct GridCase {
+  const char* name;
+  int scale;
+  const char* caption;
+  int firstRow;  // the row of y = +1 step: 150 − step × scale
+};
+
+class CellGridStepTest : public testing::TestWithParam<GridCase> {};
+
+TEST_P(CellGridStepTest, EachStepWithItsCaption) {
+  CellFixture cell;
+  cell.Box(-5, -5, 5, 5);
+  const RecordingCanvas canvas = Draw(cell.Done(), FixedScaleSettings(GetParam().scale));
+  const std::string row = std::to_string(GetParam().firstRow);
+  const std::vector<std::string> grid = canvas.From("pen 0xC0DCC0 1", "fill");
+  EXPECT_NE(std::find(grid.begin(), grid.end(), "line 0," + row + " 300," + row), grid.end());
+  // Columns mirror the rows: x = +1 step is at 150 + step × scale.
+  const std::string column = std::to_string(300 - GetParam().firstRow);
+  EXPECT_NE(std::find(grid.begin(), grid.end(), "line " + column + ",0 " + column + ",300"),
+            grid.end());
+  const auto caption = std::find_if(
+      canvas.calls.begin(), canvas.calls.end(),
+      [](const std::string& call) { return call.find("Шаг сетки") != std::string::npos; });
+  ASSERT_NE(caption, canvas.calls.end());
+  EXPECT_TRUE(caption->ends_with(std::string("\"") + GetParam().caption + "\"")) << *caption;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps,
+                         CellGridStepTest,
+                         testing::Values(GridCase{"one_mm_at_25", 25, "Шаг сетки 1мм", 125},
+                                         GridCase{"two_and_a_half_mm_at_12", 12, "Шаг сетки 2.5мм",
+                                                  120},
+                                         GridCase{"five_mm_at_7", 7, "Шаг сетки 5мм", 115},
+                                         GridCase{"ten_mm_at_3", 3, "Шаг сетки 10мм", 120}),
+                         test::CaseName{});
 
 TEST(CellGridTest, SwitchesOfTheGridAndItsCaption) {
   CellFixture cell;
