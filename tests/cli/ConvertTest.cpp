@@ -37,12 +37,13 @@ class ConvertTest : public testing::Test {
                                mFolder / "example.lia");
   }
 
-  RunOutput Convert(const std::string& arguments) {
+  // environment goes before the program, as "env -u NAME" does.
+  RunOutput Convert(const std::string& arguments, const std::string& environment = "") {
     const auto out = mFolder / "stdout.txt";
     const auto err = mFolder / "stderr.txt";
-    const std::string command = std::string("cd '") + mFolder.string() + "' && '" + LORVENTA_CONVERT
-                                + "' " + arguments + " </dev/null >'" + out.string() + "' 2>'"
-                                + err.string() + "'";
+    const std::string command = std::string("cd '") + mFolder.string() + "' && " + environment
+                                + " '" + LORVENTA_CONVERT + "' " + arguments + " </dev/null >'"
+                                + out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
   }
