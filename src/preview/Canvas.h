@@ -12,10 +12,10 @@
 
 namespace lorventa {
 
-using Colour = std::int32_t;
+using ColourValue = std::int32_t;
 
-constexpr Colour kBlack = 0x000000;
-constexpr Colour kNavy = 0x800000;
+constexpr ColourValue kBlack = 0x000000;
+constexpr ColourValue kNavy = 0x800000;
 
 struct PixelPoint {
   int x = 0;
@@ -63,14 +63,14 @@ class Canvas {
   virtual ~Canvas() = default;
 
   // Outlines and lines; a width of 0 or 1 is one pixel. Nothing is antialiased.
-  virtual void SetPen(Colour colour, int width) = 0;
+  virtual void SetPen(ColourValue colour, int width) = 0;
   // The fill of rectangles, ellipses and polygons; nullopt leaves them hollow.
-  virtual void SetBrush(std::optional<Colour> fill) = 0;
+  virtual void SetBrush(std::optional<ColourValue> fill) = 0;
   virtual void SetFont(const FontSpec& font) = 0;
-  virtual void SetTextColour(Colour colour) = 0;
+  virtual void SetTextColour(ColourValue colour) = 0;
 
   // Fills the rectangle, no outline, whatever pen and brush are set.
-  virtual void FillRect(const PixelRect& rect, Colour colour) = 0;
+  virtual void FillRect(const PixelRect& rect, ColourValue colour) = 0;
   virtual void Line(PixelPoint from, PixelPoint to) = 0;
   virtual void Rectangle(const PixelRect& rect) = 0;
   // Corners are quarters of an ellipse cornerWidth × cornerHeight pixels across.

@@ -35,7 +35,7 @@ constexpr std::array<NamedLayer, 7> kNamedLayers{
 
 struct VisibleLayer {
   ItemKey key;
-  Colour colour;
+  ColourValue colour;
 };
 
 // The shown named layers the graphic has items on.
@@ -54,7 +54,7 @@ std::vector<VisibleLayer> VisibleLayers(const CellGraphic& graphic, const Settin
 
 struct LayerItem {
   int index;
-  Colour colour;
+  ColourValue colour;
   bool operator<(const LayerItem& other) const { return index < other.index; }
 };
 
@@ -116,7 +116,7 @@ void DrawPadShape(Canvas& canvas,
                   double column,
                   double row,
                   double scale,
-                  Colour colour) {
+                  ColourValue colour) {
   const double halfW = width * scale / 2;
   const double halfH = height * scale / 2;
   const PixelRect box{ToPixel(column - halfW), ToPixel(row - halfH), ToPixel(column + halfW),
@@ -149,7 +149,7 @@ void DrawPads(Canvas& canvas,
               const CellGraphic& graphic,
               const PictureMapping& mapping,
               int shapeSlot,
-              Colour colour) {
+              ColourValue colour) {
   const std::span<const int> pads = PadsOf(library, graphic);
   if (pads.empty()) {
     return;
@@ -189,7 +189,7 @@ void DrawLegend(Canvas& canvas,
   if (picture.mode == RenderMode::File && settings.Flag(FlagSetting::SS_UnShowPads)) {
     return;
   }
-  const Colour colour = settings.Colour(ColourSetting::ColorPadTop);
+  const ColourValue colour = settings.Colour(ColourSetting::ColorPadTop);
   FontSpec nameFont;
   nameFont.family = Cp1251ToUtf8(settings.Text(TextSetting::FontName));
   nameFont.lineHeight = s;

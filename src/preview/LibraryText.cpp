@@ -79,7 +79,7 @@ void DrawLibraryText(Canvas& canvas,
                      Justification justify,
                      int textStyle,
                      const PictureMapping& mapping,
-                     Colour colour,
+                     ColourValue colour,
                      int captionLineHeight) {
   const TextStyle* style = textStyle >= 0 && static_cast<std::size_t>(textStyle) < textStyles.size()
                                ? &textStyles[static_cast<std::size_t>(textStyle)]

@@ -29,14 +29,14 @@ void DrawLibraryText(Canvas& canvas,
                      Justification justify,
                      int textStyle,
                      const PictureMapping& mapping,
-                     Colour colour,
+                     ColourValue colour,
                      int captionLineHeight);
 
 inline void DrawLibraryText(Canvas& canvas,
                             std::span<const TextStyle> textStyles,
                             const Text& text,
                             const PictureMapping& mapping,
-                            Colour colour,
+                            ColourValue colour,
                             int captionLineHeight) {
   DrawLibraryText(canvas, textStyles, text.text, text.x, text.y, text.rotation, text.justify,
                   text.textStyle, mapping, colour, captionLineHeight);

@@ -69,8 +69,8 @@ void DrawGrid(Canvas& canvas,
   const auto columns = LinesInside(geometry.originX - box.minX * geometry.scale, pitch, g);
   const auto rows = LinesInside(h - geometry.baseY + box.maxY * geometry.scale, -pitch, h);
 
-  const Colour grid = settings.Colour(ColourSetting::ColorGrid);
-  const Colour axes =
+  const ColourValue grid = settings.Colour(ColourSetting::ColorGrid);
+  const ColourValue axes =
       settings.Flag(FlagSetting::ShowGrid0) ? settings.Colour(ColourSetting::ColorGrid0) : grid;
   const auto axis = [](const std::vector<GridLine>& lines) {
     return std::find_if(lines.begin(), lines.end(),

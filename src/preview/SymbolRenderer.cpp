@@ -52,7 +52,7 @@ void DrawGraphics(Canvas& canvas,
   const WindowRules& rules = picture.rules;
   const KeyIndexes& keys = library.keys;
   const auto key = static_cast<ItemKey>(picture.symbol);
-  const Colour colour = settings.Colour(ColourSetting::ColorSymbolLine);
+  const ColourValue colour = settings.Colour(ColourSetting::ColorSymbolLine);
   const int s = picture.captionMetrics.lineHeight;
 
   if (!keys.symbolLines.Find(key).empty() || !keys.symbolArcs.Find(key).empty()
@@ -152,7 +152,7 @@ void DrawSymbol(Canvas& canvas,
   }
   if (settings.Flag(FlagSetting::ShowSymbolText)) {
     const PictureMapping mapping = geometry.Mapping();
-    const Colour colour = settings.Colour(ColourSetting::ColorSymbolText);
+    const ColourValue colour = settings.Colour(ColourSetting::ColorSymbolText);
     for (const int i : library.keys.symbolTexts.Find(static_cast<ItemKey>(picture.symbol))) {
       const Text& text = library.symbolTexts[static_cast<std::size_t>(i)];
       if (text.visible) {

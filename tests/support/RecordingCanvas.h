@@ -30,10 +30,10 @@ class RecordingCanvas : public RasterImage {
  public:
   explicit RecordingCanvas(int charWidth = 6) : mCharWidth(charWidth) {}
 
-  void SetPen(Colour colour, int width) override {
+  void SetPen(ColourValue colour, int width) override {
     calls.push_back("pen " + Hex(colour) + " " + std::to_string(width));
   }
-  void SetBrush(std::optional<Colour> fill) override {
+  void SetBrush(std::optional<ColourValue> fill) override {
     calls.push_back(fill ? "brush " + Hex(*fill) : std::string("brush none"));
   }
   void SetFont(const FontSpec& font) override {
@@ -46,8 +46,8 @@ class RecordingCanvas : public RasterImage {
     line += font.underline ? " underline" : "";
     calls.push_back(line);
   }
-  void SetTextColour(Colour colour) override { calls.push_back("textcolour " + Hex(colour)); }
-  void FillRect(const PixelRect& rect, Colour colour) override {
+  void SetTextColour(ColourValue colour) override { calls.push_back("textcolour " + Hex(colour)); }
+  void FillRect(const PixelRect& rect, ColourValue colour) override {
     calls.push_back("fill " + Rect(rect) + " " + Hex(colour));
   }
   void Line(PixelPoint from, PixelPoint to) override {
@@ -100,7 +100,7 @@ class RecordingCanvas : public RasterImage {
   std::vector<std::string> calls;
 
  private:
-  static std::string Hex(Colour colour) {
+  static std::string Hex(ColourValue colour) {
     char text[16];
     std::snprintf(text, sizeof text, "0x%06X", static_cast<unsigned>(colour));
     return text;

@@ -29,7 +29,7 @@ std::optional<QRect> OutlineOf(const PixelRect& rect) {
 
 }  // namespace
 
-QColor ColourOf(Colour colour) {
+QColor ColourOf(ColourValue colour) {
   const auto value = static_cast<std::uint32_t>(colour);
   return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
                 static_cast<int>((value >> 16) & 0xFF));
@@ -56,13 +56,13 @@ void QtCanvas::EndDrawing() {
   }
 }
 
-void QtCanvas::SetPen(Colour colour, int width) {
+void QtCanvas::SetPen(ColourValue colour, int width) {
   // Width 0 is Qt's one-pixel pen; toolkit pens wider than that have round ends and joins.
   QPen pen(ColourOf(colour), width <= 1 ? 0 : width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
   mPainter.setPen(pen);
 }
 
-void QtCanvas::SetBrush(std::optional<Colour> fill) {
+void QtCanvas::SetBrush(std::optional<ColourValue> fill) {
   if (fill) {
     mPainter.setBrush(ColourOf(*fill));
   } else {
@@ -75,11 +75,11 @@ void QtCanvas::SetFont(const FontSpec& font) {
   mPainter.setFont(mFont->font);
 }
 
-void QtCanvas::SetTextColour(Colour colour) {
+void QtCanvas::SetTextColour(ColourValue colour) {
   mTextColour = ColourOf(colour);
 }
 
-void QtCanvas::FillRect(const PixelRect& rect, Colour colour) {
+void QtCanvas::FillRect(const PixelRect& rect, ColourValue colour) {
   if (rect.right > rect.left && rect.bottom > rect.top) {
     mPainter.fillRect(QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top),
                       ColourOf(colour));

@@ -21,11 +21,11 @@ class QtCanvas : public RasterImage {
   QtCanvas(int width, int height, QtFonts& fonts);
   ~QtCanvas() override;
 
-  void SetPen(Colour colour, int width) override;
-  void SetBrush(std::optional<Colour> fill) override;
+  void SetPen(ColourValue colour, int width) override;
+  void SetBrush(std::optional<ColourValue> fill) override;
   void SetFont(const FontSpec& font) override;
-  void SetTextColour(Colour colour) override;
-  void FillRect(const PixelRect& rect, Colour colour) override;
+  void SetTextColour(ColourValue colour) override;
+  void FillRect(const PixelRect& rect, ColourValue colour) override;
   void Line(PixelPoint from, PixelPoint to) override;
   void Rectangle(const PixelRect& rect) override;
   void RoundRect(const PixelRect& rect, int cornerWidth, int cornerHeight) override;
@@ -50,6 +50,6 @@ class QtCanvas : public RasterImage {
 };
 
 // 0x00BBGGRR, as the settings keep colours.
-QColor ColourOf(Colour colour);
+QColor ColourOf(ColourValue colour);
 
 }  // namespace lorventa::qt

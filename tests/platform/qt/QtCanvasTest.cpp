@@ -19,8 +19,8 @@
 namespace lorventa::qt {
 namespace {
 
-constexpr Colour kRed = 0x0000FF;
-constexpr Colour kBlue = 0xFF0000;
+constexpr ColourValue kRed = 0x0000FF;
+constexpr ColourValue kBlue = 0xFF0000;
 
 // One Qt application for the whole test program, never destroyed: Qt's clean-up must not run
 // during static destruction.
