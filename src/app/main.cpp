@@ -1,10 +1,12 @@
 // The desktop program: Russian Qt texts, the windows created once, then the message loop. For the
 // screenshots in the documentation only, LORVENTA_SCREENSHOT=library.lia:image.png opens the
 // library, saves a picture of the main window and ends; LORVENTA_CONFIG_SCREENSHOTS=folder then
-// also saves a picture of every page of the settings dialog, showing the default settings.
+// also saves a picture of every page of the settings dialog, showing the default settings, and
+// LORVENTA_PREVIEW_SCREENSHOT=image.png one of the screen with a cell and a symbol preview open.
 
 #include "app/FileDialogs.h"
 #include "app/ProgramWindows.h"
+#include "app/preview/PreviewScreenshot.h"
 #include "platform/qt/QtImageWriter.h"
 #include "workflow/BuiltInTargets.h"
 #include "workflow/Document.h"
@@ -86,6 +88,10 @@ void TakeScreenshot(lorventa::ProgramWindows& windows, const QString& request) {
     const QString configFolder = qEnvironmentVariable("LORVENTA_CONFIG_SCREENSHOTS");
     if (!configFolder.isEmpty()) {
       saved = TakeConfigScreenshots(windows, configFolder) && saved;
+    }
+    const QString previews = qEnvironmentVariable("LORVENTA_PREVIEW_SCREENSHOT");
+    if (!previews.isEmpty()) {
+      saved = lorventa::preview::TakePreviewScreenshot(windows, 1, 0, previews) && saved;
     }
     QCoreApplication::exit(saved ? 0 : 1);
   });

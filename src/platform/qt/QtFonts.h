@@ -15,7 +15,7 @@
 
 namespace lorventa::qt {
 
-class QtFonts {
+class QtFonts : public TextMeasure {
  public:
   struct Entry {
     QFont font;
@@ -23,7 +23,7 @@ class QtFonts {
   };
 
   const Entry& For(const FontSpec& spec);
-  TextSize Measure(const FontSpec& spec, std::string_view utf8);
+  TextSize Measure(const FontSpec& spec, std::string_view utf8) override;
 
  private:
   static std::string KeyOf(const FontSpec& spec);
