@@ -1,4 +1,5 @@
 // Runs the installed batch converter as a user would, on copies of the bundled example.
+#include "cli/ConvertRun.h"
 #include "core/Cp1251.h"
 #include "support/CaseName.h"
 
@@ -11,45 +12,14 @@
 #include <iterator>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct RunOutput {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-class ConvertTest : public testing::Test {
- protected:
-  void SetUp() override {
-    mFolder =
-        std::filesystem::path(testing::TempDir())
-        / ("convert_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(mFolder);
-    std::filesystem::create_directories(mFolder);
-    std::filesystem::copy_file(std::filesystem::path(LORVENTA_EXAMPLES) / "example.lia",
-                               mFolder / "example.lia");
-  }
-
-  // environment goes before the program, as "env -u NAME" does.
-  RunOutput Convert(const std::string& arguments, const std::string& environment = "") {
-    const auto out = mFolder / "stdout.txt";
-    const auto err = mFolder / "stderr.txt";
-    const std::string command = std::string("cd '") + mFolder.string() + "' && " + environment
-                                + " '" + LORVENTA_CONVERT + "' " + arguments + " </dev/null >'"
-                                + out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
-  }
-
-  std::filesystem::path mFolder;
-};
+using lorventa::test::ConvertTest;
+using lorventa::test::ReadFile;
+using lorventa::test::RunOutput;
 
 TEST_F(ConvertTest, ReadsTheExampleAndPrintsTheSummary) {
   const RunOutput run = Convert("--summary example.lia");
@@ -189,6 +159,23 @@ TEST_F(ConvertTest, AFilterCheckWithRepetitionsEndsWithFive) {
   EXPECT_EQ(Convert("--settings s.ini --check-filters kicad example.lia").exitCode, 0);
 }
 
+// The run with neither a display nor a Qt platform in the environment the converter inherits.
+template <class Run>
+RunOutput WithoutDisplay(const Run& run) {
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (const char* value = std::getenv(name)) {
+      saved.emplace_back(name, value);
+      unsetenv(name);
+    }
+  }
+  RunOutput output = run();
+  for (const auto& [name, value] : saved) {
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+  return output;
+}
+
 // A Windows bitmap's header, and whether its pixels are more than one colour.
 struct Bitmap {
   bool valid = false;
@@ -233,7 +220,8 @@ Bitmap ReadBitmap(const std::string& bytes) {
 
 TEST_F(ConvertTest, WritesTheImageSetWithoutADisplay) {
   // No display and no platform chosen: the converter draws on Qt's off-screen platform.
-  const RunOutput run = Convert("--settings s.ini --to images --out out --name lib example.lia");
+  const RunOutput run = WithoutDisplay(
+      [&] { return Convert("--settings s.ini --to images --out out --name lib example.lia"); });
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_TRUE(run.out.ends_with("Сформировано 4 изображений корпусов и 4 изображений УГО.\n"))
