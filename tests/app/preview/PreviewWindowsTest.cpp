@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QScreen>
+#include <QTest>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -117,6 +118,16 @@ TEST_F(PreviewWindowsTest, ACellRowShowsItsPictureAndTheSameRowOnlyMovesIt) {
   EXPECT_EQ(cells.Renders(), 2);
   EXPECT_EQ(CellCaption(), Q("КОРПУС_2.Основной"));
   EXPECT_EQ(cells.shownCellIndex, 1);
+}
+
+TEST_F(PreviewWindowsTest, MovesWithNoButtonReachThePanesThroughTheWindowSystem) {
+  // Delivered as the platform delivers them, so the viewport must track the mouse.
+  EXPECT_TRUE(View(PaneId::Cells).viewport()->hasMouseTracking());
+  program.window().activateWindow();
+  QTest::mouseMove(View(PaneId::Cells).viewport(), RowPoint(PaneId::Cells, 2));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(previews().cells().isVisible());
+  EXPECT_EQ(CellCaption(), Q("HOLE.Primary"));
 }
 
 TEST_F(PreviewWindowsTest, TheWheelStepsAndWrapsThroughTheGraphicsEverySecondNotch) {
