@@ -7,9 +7,16 @@ namespace lorventa {
 
 SaveTargets BuiltInSaveTargets() {
   SaveTargets targets;
-  targets.Register({"kicad", "SaveKiCAD", std::string(SettingsOf(SettingsTarget::Kicad).label),
-                    true, "KICAD (lib, mod)", {"*.lib", "*.mod"},
-                    [](SaveContext& c) { return RunExport(c, ExportKicad); }});
+
+  SaveTargetDescriptor kicad;
+  kicad.cliName = "kicad";
+  kicad.menuObjectName = "SaveKiCAD";
+  kicad.menuCaption = std::string(SettingsOf(SettingsTarget::Kicad).label);
+  kicad.fileTypeLabel = "KICAD (lib, mod)";
+  kicad.patterns = {"*.lib", "*.mod"};
+  kicad.run = [](SaveContext& context) { return RunExport(context, ExportKicad); };
+  targets.Register(std::move(kicad));
+
   return targets;
 }
 

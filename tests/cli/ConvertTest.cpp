@@ -187,4 +187,22 @@ TEST_F(ConvertTest, AFilterCheckWithRepetitionsEndsWithFive) {
   EXPECT_EQ(Convert("--settings s.ini --check-filters kicad example.lia").exitCode, 0);
 }
 
+TEST_F(ConvertTest, WritesTheKicadLibrariesAndStopsWithFourBeforeReplacingEither) {
+  RunOutput run = Convert("--settings s.ini -q --to kicad --out kicad --name lib example.lia");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(ReadFile(mFolder / "kicad" / "lib.lib").starts_with("EESchema-LIBRARY Version 2.3"));
+  EXPECT_TRUE(ReadFile(mFolder / "kicad" / "lib.mod").starts_with("PCBNEW-LibModule-V1"));
+
+  // Only the module library is there before: the refusal comes before the symbol library is
+  // created, so neither changes.
+  std::filesystem::remove(mFolder / "kicad" / "lib.lib");
+  std::ofstream(mFolder / "kicad" / "lib.mod", std::ios::binary) << "old";
+  run = Convert(
+      "--settings s.ini -q --overwrite never --to kicad --out kicad --name lib "
+      "example.lia");
+  EXPECT_EQ(run.exitCode, 4) << run.out << run.err;
+  EXPECT_FALSE(std::filesystem::exists(mFolder / "kicad" / "lib.lib"));
+  EXPECT_EQ(ReadFile(mFolder / "kicad" / "lib.mod"), "old");
+}
+
 }  // namespace
