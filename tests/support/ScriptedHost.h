@@ -47,12 +47,16 @@ class ScriptedHost : public Host {
     messages.emplace_back(text);
     calls.push_back("message: " + messages.back());
   }
-  void RecordRead(const Library&, bool padStylesSorted) override {
-    ++recordsRead;
-    if (padStylesSorted) {
-      ++padSorts;
+  std::optional<PartitionNameAnswer> AskPartitionName(const std::string& name) override {
+    partitionQuestions.push_back(name);
+    if (partitionAnswers.empty()) {
+      return std::nullopt;
     }
+    PartitionNameAnswer answer = partitionAnswers.front();
+    partitionAnswers.pop_front();
+    return answer;
   }
+  void RecordsAppended() override { ++recordsRead; }
 
   std::vector<std::string> calls;
   std::vector<std::string> results;
@@ -61,12 +65,14 @@ class ScriptedHost : public Host {
   std::vector<std::filesystem::path> questions;
   std::vector<std::string> questionTexts;
   std::deque<OverwriteAnswer> answers;
+  // Answers to the partition reminder; none left: nobody to ask.
+  std::deque<PartitionNameAnswer> partitionAnswers;
+  std::vector<std::string> partitionQuestions;
   std::string statusText;
   int repaints = 0;
   int progressMax = 0;
   int progressPosition = 0;
   int recordsRead = 0;
-  int padSorts = 0;
 };
 
 }  // namespace lorventa::test
