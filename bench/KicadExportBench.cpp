@@ -1,12 +1,14 @@
-// The KiCad export of generated libraries of about 10 and 100 MB, beside the Open of the same
-// libraries in the same run: the export should take no longer than the Open, grow linearly and
-// stay within a few times the file in memory. export_peak_mb is the process's peak while the
-// export runs (the open library included); peak_per_file is that peak over the file's size.
+// The KiCad exports of generated libraries of about 10 and 100 MB, beside the Open of the same
+// libraries in the same run: the legacy export should take no longer than the Open, the native
+// one no longer than the legacy one, both grow linearly and stay within a few times the file in
+// memory. export_peak_mb is the process's peak while the export runs (the open library
+// included); peak_per_file is that peak over the file's size.
 #include "LibraryGenerator.h"
 #include "QuietHost.h"
 #include "core/Progress.h"
 #include "export/common/MemoryOutputFolder.h"
 #include "export/kicad/KicadExport.h"
+#include "export/kicad6/Kicad6Export.h"
 #include "workflow/OpenLibrary.h"
 
 #include <benchmark/benchmark.h>
@@ -105,7 +107,7 @@ void BM_KicadOpenSameLibrary(benchmark::State& state) {
   state.counters["file_mb"] = static_cast<double>(size) / (1 << 20);
 }
 
-void BM_ExportKicad(benchmark::State& state) {
+void ExportGenerated(benchmark::State& state, ExportResult (*target)(ExportJob&)) {
   StartEveryRunAfresh();
   const int megabytes = static_cast<int>(state.range(0));
   const auto size = std::filesystem::file_size(KicadLibraryFile(megabytes));
@@ -129,7 +131,7 @@ void BM_ExportKicad(benchmark::State& state) {
       MemoryOutputFolder output(false);
       ExportJob job{document.library, document.selection, document.settings, log,
                     output,           progress,           "generated",       {}};
-      const ExportResult result = ExportKicad(job);
+      const ExportResult result = target(job);
       if (!result || *result != ExportOutcome::Finished) {
         state.SkipWithError("the export did not finish");
         break;
@@ -147,6 +149,13 @@ void BM_ExportKicad(benchmark::State& state) {
   state.counters["peak_per_file"] = static_cast<double>(peakKb) * 1024 / static_cast<double>(size);
 }
 
+void BM_ExportKicad(benchmark::State& state) {
+  ExportGenerated(state, ExportKicad);
+}
+void BM_ExportKicad6(benchmark::State& state) {
+  ExportGenerated(state, ExportKicad6);
+}
+
 double Fastest(const std::vector<double>& values) {
   return *std::min_element(values.begin(), values.end());
 }
@@ -157,6 +166,11 @@ BENCHMARK(BM_KicadOpenSameLibrary)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_ExportKicad)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_ExportKicad6)
     ->Arg(10)
     ->Arg(100)
     ->Unit(benchmark::kMillisecond)

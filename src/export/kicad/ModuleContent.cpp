@@ -296,7 +296,7 @@ void Module::Clear() {
   pads.clear();
 }
 
-int WalkModules(const KicadRun& run, const std::function<void(const Module&)>& sink) {
+int WalkModules(const KicadRun& run, const std::function<bool(const Module&)>& sink) {
   const Library& library = run.library;
   ModuleBuilder builder(run);
   Module module;
@@ -309,7 +309,9 @@ int WalkModules(const KicadRun& run, const std::function<void(const Module&)>& s
     const CellNames& names = run.names.cells[c];
     for (std::size_t g = 0; g < names.graphics.size(); ++g) {
       builder.Build(c, g, module);
-      sink(module);
+      if (!sink(module)) {
+        return written;
+      }
       ++written;
       run.log.LogMessage("%i:\t%i:\t%s.%s\r\n", written, names.cell, names.graphics[g]);
     }

@@ -114,8 +114,9 @@ struct Module {
 };
 
 // Visits every graphic of every checked cell in collection order: hands its module to sink and
-// logs its line; advances the progress once per checked cell. Returns the number of modules.
-int WalkModules(const KicadRun& run, const std::function<void(const Module&)>& sink);
+// logs its line; advances the progress once per checked cell. A sink that returns false (its file
+// could not be made) ends the walk. Returns the number of modules handed out and kept.
+int WalkModules(const KicadRun& run, const std::function<bool(const Module&)>& sink);
 
 // The module names in the order WalkModules hands the modules out.
 void ForEachModuleName(const KicadRun& run, const std::function<void(const std::string&)>& visit);

@@ -108,7 +108,10 @@ int WriteModuleLibrary(const KicadRun& run, OutputFile& file, std::time_t now) {
   file.Write("$INDEX\r\n");
   ForEachModuleName(run, [&](const std::string& name) { file.Format("%s\r\n", name); });
   file.Write("$EndINDEX\r\n");
-  return WalkModules(run, [&](const Module& module) { WriteModule(module, file); });
+  return WalkModules(run, [&](const Module& module) {
+    WriteModule(module, file);
+    return true;
+  });
 }
 
 }  // namespace lorventa::kicad

@@ -95,11 +95,12 @@ class KicadFixture {
   // The library text is UTF-8 in the test source and CP1251 in the file.
   [[nodiscard]] bool ReadUtf8(std::string_view text) { return Read(Utf8ToCp1251(text)); }
 
-  ExportResult Run(std::string base = "out") {
+  // The legacy KiCad export unless another target is named.
+  ExportResult Run(std::string base = "out", ExportResult (*target)(ExportJob&) = ExportKicad) {
     log.CreateInMemory("t.log");
     ExportJob job{library, selection, settings, log, output, progress, std::move(base), {}};
     job.clock = FixedClock;
-    ExportResult result = ExportKicad(job);
+    ExportResult result = target(job);
     closingText = job.closingText;
     return result;
   }

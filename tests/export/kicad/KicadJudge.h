@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +85,22 @@ inline Verdict RunKicadCheck(const std::string& tool,
     verdict.json = std::move(*json);
   }
   return verdict;
+}
+
+// Every library among the real-world files beside the repository.
+inline std::vector<std::filesystem::path> RealWorldFiles() {
+  std::vector<std::filesystem::path> files;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(LORVENTA_REALWORLD, error)) {
+    std::string extension = entry.path().extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".pcb" || extension == ".sch" || extension == ".lia") {
+      files.push_back(entry.path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 // A folder of the running test for the files KiCad reads.

@@ -4,6 +4,7 @@
 // equals what was written and what the library holds.
 #include "KicadFixture.h"
 #include "KicadJudge.h"
+#include "KicadMends.h"
 #include "conditioning/NameFilter.h"
 #include "core/Cp1251.h"
 
@@ -150,23 +151,8 @@ TEST(KicadJudgeTest, KicadLoadsTheExampleLibraryAsWritten) {
   }
 }
 
-std::vector<std::filesystem::path> RealWorldFiles() {
-  std::vector<std::filesystem::path> files;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(LORVENTA_REALWORLD, error)) {
-    std::string extension = entry.path().extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (extension == ".pcb" || extension == ".sch" || extension == ".lia") {
-      files.push_back(entry.path());
-    }
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 TEST(KicadJudgeTest, TheRealWorldFilesArePresent) {
-  EXPECT_FALSE(RealWorldFiles().empty()) << LORVENTA_REALWORLD << " holds no library";
+  EXPECT_FALSE(test::RealWorldFiles().empty()) << LORVENTA_REALWORLD << " holds no library";
 }
 
 class KicadRealWorldTest : public testing::TestWithParam<std::filesystem::path> {};
@@ -182,7 +168,7 @@ TEST_P(KicadRealWorldTest, KicadLoadsWhatTheExportWroteFromIt) {
 
 INSTANTIATE_TEST_SUITE_P(Files,
                          KicadRealWorldTest,
-                         testing::ValuesIn(RealWorldFiles()),
+                         testing::ValuesIn(test::RealWorldFiles()),
                          [](const testing::TestParamInfo<std::filesystem::path>& file) {
                            std::string name = file.param.filename().string();
                            for (char& c : name) {
@@ -192,84 +178,6 @@ INSTANTIATE_TEST_SUITE_P(Files,
                            }
                            return name;
                          });
-
-// Cyrillic names, blanks, quotes, names that meet after the filters, fields named like KiCad's
-// own, long pad names, pads of every side and a hole off the copper's centre, through KiCad's
-// eyes.
-constexpr std::string_view kMends = R"lia(
-  (padStyleDef "TH"
-    (holeDiam 0.8) (holeOffset 0.5 0)
-    (padShape (layerNumRef 1) (padShapeType Oval) (shapeWidth 1.6) (shapeHeight 2.4) )
-    (padShape (layerNumRef 2) (padShapeType Oval) (shapeWidth 1.6) (shapeHeight 2.4) )
-    (padShape (layerType Signal) (padShapeType Oval) (shapeWidth 1.6) (shapeHeight 2.4) )
-  )
-  (padStyleDef "BOTTOM"
-    (holeDiam 0)
-    (padShape (layerNumRef 1) (padShapeType Ellipse) (shapeWidth 0) (shapeHeight 0) )
-    (padShape (layerNumRef 2) (padShapeType Rect) (shapeWidth 1) (shapeHeight 2) )
-    (padShape (layerType Signal) (padShapeType Ellipse) (shapeWidth 0) (shapeHeight 0) )
-  )
-  (padStyleDef "HOLE"
-    (holeDiam 3) (isHolePlated False)
-    (padShape (layerNumRef 1) (padShapeType MtHole) (shapeWidth 3) (shapeHeight 3) )
-    (padShape (layerNumRef 2) (padShapeType MtHole) (shapeWidth 3) (shapeHeight 3) )
-    (padShape (layerType Signal) (padShapeType MtHole) (shapeWidth 3) (shapeHeight 3) )
-  )
-  (patternDefExtended "Корпус (8)"
-    (patternGraphicsDef (patternGraphicsNameDef "Основной вид")
-      (multiLayer
-        (pad (padNum 1) (padStyleRef "TH") (pt 1 2) (rotation 90.0) (defaultPinDes "Вход 1"))
-        (pad (padNum 2) (padStyleRef "BOTTOM") (pt 5 0) (defaultPinDes "Очень длинное имя вывода номер два"))
-        (pad (padNum 3) (padStyleRef "HOLE") (pt 10 0) (defaultPinDes "3"))
-      )
-      (layerContents (layerNumRef 6)
-        (line (pt 0 0) (pt 8.89 0) (width 0.2))
-        (arc (pt 0 0) (radius 2) (startAngle 0) (sweepAngle 270) (width 0.2))
-        (attr "RefDes" "DD1" (pt 0 3) (isVisible True) (textStyleRef "S"))
-        (text (pt 0 -3) "Текст с \"кавычками\" и \\ чертой" (textStyleRef "S"))
-      )
-      (layerContents (layerNumRef 10)
-        (pcbPoly (pt 0 0) (pt 2 0) (pt 2 2) (pt 0 2))
-        (attr "RefDes" "DD1" (pt 0 0) (isVisible True) (textStyleRef "S"))
-      )
-    )
-  )
-  (patternDefExtended "Корпус _8_"
-    (patternGraphicsDef (patternGraphicsNameDef "Основной вид")
-      (layerContents (layerNumRef 6) (line (pt 0 0) (pt 1 0) (width 0.2)))))
-  (symbolDef "УГО"
-    (pin (pinNum 1) (pt 0 0) (rotation 180.0) (pinLength 2.5)
-      (pinDes (text (pt 0 0) "1" (textStyleRef "S"))) (pinName (text (pt 0 0) "A" (textStyleRef "S"))))
-    (pin (pinNum 2) (pt 0 -2.5) (rotation 180.0) (pinLength 2.5)
-      (pinDes (text (pt 0 0) "2" (textStyleRef "S"))) (pinName (text (pt 0 0) "B" (textStyleRef "S"))))
-    (pin (pinNum 3) (pt 5 0) (rotation 0.0) (pinLength 2.5)
-      (pinDes (text (pt 0 0) "3" (textStyleRef "S"))) (pinName (text (pt 0 0) "C" (textStyleRef "S"))))
-    (poly (pt 0 0) (pt 2 0) (pt 2 2))
-    (arc (pt 2 0) (radius 2) (startAngle 270) (sweepAngle 180) (width 0.25))
-    (attr "RefDes" "" (pt 0 5) (isVisible True) (textStyleRef "S"))
-    (attr "Value" "10 кОм" (pt 0 6) (textStyleRef "S"))
-    (text (pt 1 1) "Надпись с пробелом" (textStyleRef "S"))
-  )
-  (compDef "Микросхема (8)"
-    (compHeader (numPins 3) (numParts 1) (refDesPrefix "DD"))
-    (compPin "1" (pinName "Вход А") (partNum 1) (symPinNum 1) (gateEq 1) (pinEq 0) (pinType Input))
-    (compPin "2" (pinName "") (partNum 1) (symPinNum 2) (gateEq 1) (pinEq 0) (pinType Output))
-    (compPin "3" (pinName "C") (partNum 1) (symPinNum 3) (gateEq 1) (pinEq 0) (pinType Passive))
-    (attachedSymbol (partNum 1) (altType Normal) (symbolName "УГО"))
-    (attachedPattern (patternNum 1) (patternName "Корпус _8_") (numPads 0))
-    (attr "Производитель" "ООО \"Завод\" \\ Минск" (textStyleRef "S"))
-    (attr "Footprint" "другое" (textStyleRef "S"))
-  )
-  (compDef "Микросхема _8_"
-    (compHeader (numPins 3) (numParts 1) (refDesPrefix "DD"))
-    (compPin "1" (pinName "A") (partNum 1) (symPinNum 1) (gateEq 1) (pinEq 0) (pinType Input))
-    (compPin "2" (pinName "B") (partNum 1) (symPinNum 2) (gateEq 1) (pinEq 0) (pinType Input))
-    (compPin "3" (pinName "C") (partNum 1) (symPinNum 3) (gateEq 1) (pinEq 0) (pinType Input))
-    (attachedSymbol (partNum 1) (altType Normal) (symbolName "УГО"))
-    (attachedPattern (patternNum 1) (patternName "Корпус (8)") (numPads 3)
-      (padPinMap (padNum 1) (compPinRef "1") (padNum 2) (compPinRef "2") (padNum 3) (compPinRef "3")))
-  )
-)lia";
 
 const Json* Named(const Json& list, std::string_view name) {
   for (const Json& item : list.Items()) {
@@ -282,7 +190,7 @@ const Json* Named(const Json& list, std::string_view name) {
 
 TEST(KicadJudgeTest, KicadReadsTheMendedNamesTextsAndPads) {
   KicadFixture run;
-  ASSERT_TRUE(run.ReadUtf8(test::MmLibrary(kMends)));
+  ASSERT_TRUE(run.ReadUtf8(test::MmLibrary(test::kMends)));
   ASSERT_EQ(run.Run(), ExportOutcome::Finished);
   const Judged judged = Judge(run);
   ASSERT_NO_FATAL_FAILURE(ExpectKicadReadTheFiles(run, judged));
