@@ -224,6 +224,44 @@ TEST(Kicad6ExportTest, FootprintsAreNamedAfterTheirFiles) {
   EXPECT_NE(symbols.find("(property \"ki_fp_filters\" \"A%3aB.x%2ay\""), std::string::npos);
 }
 
+// Spelled or cut to fit a file name, two footprints could meet in one file: the later one gets a
+// numbered file, and both the log and the symbols say so.
+TEST(Kicad6ExportTest, FootprintFilesThatWouldMeetAreNumbered) {
+  KicadFixture run;
+  const std::string longName(300, 'L');
+  ASSERT_TRUE(run.Read(MmLibrary(R"lia(
+  (patternDefExtended "A/B"
+    (patternGraphicsDef (patternGraphicsNameDef "P")
+      (layerContents (layerNumRef 6) (line (pt 0 0) (pt 1 0) (width 0.1)))))
+  (patternDefExtended "A%2fB"
+    (patternGraphicsDef (patternGraphicsNameDef "P")
+      (layerContents (layerNumRef 6) (line (pt 0 0) (pt 1 0) (width 0.1)))))
+  (patternDefExtended ")lia" + longName
+                                 + R"lia("
+    (patternGraphicsDef (patternGraphicsNameDef "P")
+      (layerContents (layerNumRef 6) (line (pt 0 0) (pt 1 0) (width 0.1)))))
+  (compDef "Q" (compHeader (numPins 0) (numParts 0) (refDesPrefix "U"))
+    (attachedPattern (patternNum 1) (patternName "A%2fB") (numPads 0)))
+)lia")));
+  run.settings.Table(CharTableSetting::KI_ModNameSwap).clear();
+  ASSERT_EQ(run.Run("lib", ExportKicad6), ExportOutcome::Finished);
+  EXPECT_TRUE(run.output.files.contains("lib.pretty/A%2fB.P.kicad_mod"));
+  EXPECT_TRUE(run.output.files.contains("lib.pretty/A%2fB.P_2.kicad_mod"));
+  const std::string cut = std::string(255 - 10, 'L');  // the name and ".kicad_mod" in 255 bytes
+  EXPECT_TRUE(run.output.files.contains("lib.pretty/" + cut + ".kicad_mod"));
+  EXPECT_NE(run.File("lib.kicad_sym").find("(property \"Footprint\" \"lib:A%2fB.P_2\" (id 2)"),
+            std::string::npos);
+  const std::string log = run.LogText();
+  EXPECT_NE(log.find("\tФайл модуля \"A%2fB.P\" совпал бы с файлом модуля \"A/B.P\", модуль "
+                     "записан в файл \"lib.pretty/A%2fB.P_2.kicad_mod\".\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("\tИмя файла модуля \"" + longName + ".P\" длиннее 255 байт и сокращено до \""
+                     + cut + "\".\r\n"),
+            std::string::npos)
+      << log;
+}
+
 TEST(Kicad6ExportTest, EveryFileIsConfirmedBeforeAnyIsCreated) {
   KicadFixture run;
   ASSERT_TRUE(run.Read(MmLibrary(kGatePart)));
