@@ -295,4 +295,40 @@ TEST_F(ConvertTest, HelpListsTheImageSet) {
   EXPECT_NE(run.out.find("images"), std::string::npos);
 }
 
+TEST_F(ConvertTest, WritesTheKicadLibrariesAndStopsWithFourBeforeReplacingEither) {
+  RunOutput run = Convert("--settings s.ini -q --to kicad --out kicad --name lib example.lia");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(ReadFile(mFolder / "kicad" / "lib.lib").starts_with("EESchema-LIBRARY Version 2.3"));
+  EXPECT_TRUE(ReadFile(mFolder / "kicad" / "lib.mod").starts_with("PCBNEW-LibModule-V1"));
+
+  // Only the module library is there before: the refusal comes before the symbol library is
+  // created, so neither changes.
+  std::filesystem::remove(mFolder / "kicad" / "lib.lib");
+  std::ofstream(mFolder / "kicad" / "lib.mod", std::ios::binary) << "old";
+  run = Convert(
+      "--settings s.ini -q --overwrite never --to kicad --out kicad --name lib "
+      "example.lia");
+  EXPECT_EQ(run.exitCode, 4) << run.out << run.err;
+  EXPECT_FALSE(std::filesystem::exists(mFolder / "kicad" / "lib.lib"));
+  EXPECT_EQ(ReadFile(mFolder / "kicad" / "lib.mod"), "old");
+}
+
+TEST_F(ConvertTest, WritesTheNativeKicadLibrariesAndStopsWithFourBeforeReplacingAny) {
+  RunOutput run = Convert("--settings s.ini -q --to kicad6 --out kicad6 --name lib example.lia");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(ReadFile(mFolder / "kicad6" / "lib.kicad_sym")
+                  .starts_with("(kicad_symbol_lib (version 20211014) (generator lorventa)"));
+  const auto footprint = mFolder / "kicad6" / "lib.pretty" / "DIP8.Primary.kicad_mod";
+  EXPECT_TRUE(ReadFile(footprint).starts_with("(footprint \"DIP8.Primary\" (version 20211014)"));
+
+  std::filesystem::remove(mFolder / "kicad6" / "lib.kicad_sym");
+  std::ofstream(footprint, std::ios::binary) << "old";
+  run = Convert(
+      "--settings s.ini -q --overwrite never --to kicad6 --out kicad6 --name lib "
+      "example.lia");
+  EXPECT_EQ(run.exitCode, 4) << run.out << run.err;
+  EXPECT_FALSE(std::filesystem::exists(mFolder / "kicad6" / "lib.kicad_sym"));
+  EXPECT_EQ(ReadFile(footprint), "old");
+}
+
 }  // namespace
