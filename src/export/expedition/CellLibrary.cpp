@@ -351,7 +351,7 @@ void CellBuilder::WriteDisplayAttribute(std::string& out,
   const TextStyle& style = found == nullptr ? kNoStyle : *found;
   TextFont font{style.strokeFontFace, style.strokeFontHeight, style.strokeWidth, false};
   if (style.allowTrueType) {
-    font = ExpeditionRun::FontOf(style);
+    font = FontOf(style);
   }
   AppendFormat(out,
                "....HEIGHT %g\r\n....WIDTH 1\r\n....STROKE_WIDTH %g\r\n....ROTATION %g\r\n....FONT "
