@@ -1,5 +1,6 @@
-// An export builds its records on as many threads as it is given, and what it leaves behind is
-// the same for every number: the files byte for byte, the folders, the log, the calls to the
+// Every export builds its records on as many threads as it is given (Expedition, PADS, KiCad
+// and KiCad 6 here; the image set beside the Qt canvas), and what it leaves behind is the same
+// for every number: the files byte for byte, the folders, the log, the calls to the
 // person, the closing text and the library itself. Each library and target runs at 1, 2 and 8
 // threads; the runs at 2 and 8 must equal the run at 1. The libraries: the bundled example, the
 // real files, and generated ones with the oddities that make the exports log and decide item by
@@ -10,6 +11,8 @@
 #include "core/Cp1251.h"
 #include "export/common/MemoryOutputFolder.h"
 #include "export/expedition/ExpeditionExport.h"
+#include "export/kicad/KicadExport.h"
+#include "export/kicad6/Kicad6Export.h"
 #include "export/pads/PadsExport.h"
 #include "settings/TargetSettings.h"
 #include "support/CaseName.h"
@@ -132,7 +135,7 @@ LibraryMaker Generated(std::size_t bytes, bool symbolsAndParts, unsigned seed) {
   };
 }
 
-enum class Target { Expedition, Pads };
+enum class Target { Expedition, Pads, Kicad, Kicad6 };
 enum class Variant { Defaults, MergedNamesAndCapitals };
 
 // Digits become '0' in every name filter: items that differ only in their numbers meet.
@@ -141,7 +144,8 @@ void MergeNamesAndForceEverything(Settings& settings) {
   for (char c = '1'; c <= '9'; ++c) {
     digits.push_back({std::string(1, c), "0"});
   }
-  for (const SettingsTarget target : {SettingsTarget::Expedition, SettingsTarget::Pads}) {
+  for (const SettingsTarget target :
+       {SettingsTarget::Expedition, SettingsTarget::Pads, SettingsTarget::Kicad}) {
     const TargetNameFilters& filters = SettingsOf(target).filters;
     for (const auto& table : {filters.fileName, filters.padName, filters.cellName,
                               filters.symbolName, filters.symbolPinName, filters.partName}) {
@@ -203,8 +207,12 @@ RunResult ExportAt(const LibraryMaker& make, Target target, Variant variant, uns
       ADD_FAILURE() << agreed.error().message;
     }
     result = ExportExpedition(job);
-  } else {
+  } else if (target == Target::Pads) {
     result = pads::ExportPads(job);
+  } else if (target == Target::Kicad) {
+    result = ExportKicad(job);
+  } else {
+    result = ExportKicad6(job);
   }
   document.log.Flush();
 
@@ -245,16 +253,20 @@ std::vector<ThreadCase> Cases() {
   libraries.push_back({"zxinet", Copied(realWorld / "lvd2_zxnet_usb__revC_zxinet.sch")});
   libraries.push_back({"generated", Generated(1 << 20, true, 7)});
   libraries.push_back({"generated_patterns", Generated(400 << 10, false, 11)});
+  const std::vector<std::pair<const char*, Target>> targets = {
+      {"expedition", Target::Expedition},
+      {"pads",       Target::Pads      },
+      {"kicad",      Target::Kicad     },
+      {"kicad6",     Target::Kicad6    },
+  };
+  const std::vector<std::pair<const char*, Variant>> variants = {
+      {"defaults",     Variant::Defaults              },
+      {"merged_names", Variant::MergedNamesAndCapitals},
+  };
   std::vector<ThreadCase> cases;
   for (const LibraryCase& library : libraries) {
-    for (const auto& [targetName, target] : {
-             std::pair{"expedition", Target::Expedition},
-             std::pair{"pads",       Target::Pads      }
-    }) {
-      for (const auto& [variantName, variant] : {
-               std::pair{"defaults",     Variant::Defaults              },
-               std::pair{"merged_names", Variant::MergedNamesAndCapitals}
-      }) {
+    for (const auto& [targetName, target] : targets) {
+      for (const auto& [variantName, variant] : variants) {
         cases.push_back({std::string(library.name) + "_" + targetName + "_" + variantName,
                          library.make, target, variant});
       }
