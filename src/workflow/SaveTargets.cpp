@@ -24,6 +24,12 @@ const SaveTargetDescriptor* SaveTargets::Find(std::string_view cliName) const {
   return nullptr;
 }
 
+std::string OutputStem(const SaveTargetDescriptor& target,
+                       const Settings& settings,
+                       std::string_view baseName) {
+  return target.outputStem ? target.outputStem(settings, baseName) : std::string(baseName);
+}
+
 ExportResult RunExport(SaveContext& context,
                        const std::function<ExportResult(ExportJob&)>& exportFunction) {
   Document& document = context.document;

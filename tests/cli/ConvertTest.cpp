@@ -89,20 +89,25 @@ TEST_P(ConvertExitTest, EndsWithItsCode) {
   EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.out << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes,
-                         ConvertExitTest,
-                         testing::Values(UsageCase{"help", "--help", 0},
-                                         UsageCase{"version", "--version", 0},
-                                         UsageCase{"no_library", "", 2},
-                                         UsageCase{"unknown_option", "--frobnicate x.lia", 2},
-                                         UsageCase{"unknown_target", "--to gerber example.lia", 2},
-                                         UsageCase{"missing_value", "example.lia --out", 2},
-                                         UsageCase{"reader_error", "broken.lia", 3},
-                                         UsageCase{"fatal", "nounit.lia", 1},
-                                         UsageCase{"worst_of_several",
-                                                   "example.lia broken.lia example.lia", 3},
-                                         UsageCase{"fatal_outranks", "broken.lia nounit.lia", 1}),
-                         lorventa::test::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Codes,
+    ConvertExitTest,
+    testing::Values(UsageCase{"help", "--help", 0},
+                    UsageCase{"version", "--version", 0},
+                    UsageCase{"no_library", "", 2},
+                    UsageCase{"unknown_option", "--frobnicate x.lia", 2},
+                    UsageCase{"unknown_target", "--to gerber example.lia", 2},
+                    UsageCase{"missing_value", "example.lia --out", 2},
+                    UsageCase{"reader_error", "broken.lia", 3},
+                    UsageCase{"fatal", "nounit.lia", 1},
+                    UsageCase{"worst_of_several", "example.lia broken.lia example.lia", 3},
+                    UsageCase{"fatal_outranks", "broken.lia nounit.lia", 1},
+                    UsageCase{"jobs_attached", "-j4 example.lia", 0},
+                    UsageCase{"jobs_spelled_out", "--jobs=2 example.lia", 0},
+                    UsageCase{"no_jobs", "-j 0 example.lia", 2},
+                    UsageCase{"jobs_no_number", "--jobs many example.lia", 2},
+                    UsageCase{"jobs_beyond_any_machine", "-j 100000 example.lia", 2}),
+    lorventa::test::CaseName());
 
 TEST_F(ConvertTest, AReaderErrorNamesCodeAndLineOnStandardError) {
   std::ofstream(mFolder / "broken.lia", std::ios::binary)
