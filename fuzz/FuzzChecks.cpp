@@ -3,8 +3,11 @@
 #include "conditioning/FilterCollisions.h"
 #include "conditioning/PinNameAgreement.h"
 #include "core/MessageLog.h"
+#include "core/Progress.h"
+#include "export/common/MemoryOutputFolder.h"
 #include "library/Library.h"
 #include "library/LibraryReader.h"
+#include "library/Selection.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "settings/SettingsSchema.h"
@@ -67,6 +70,29 @@ std::optional<std::string> CheckLibraryReader(std::string_view input) {
     return "pin-name agreement lost symbols";
   }
   CheckFilters(library, settings, log);
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckExport(std::string_view input,
+                                       const std::function<ExportResult(ExportJob&)>& run) {
+  Library library;
+  MessageLog log;
+  log.CreateInMemory();
+  const auto read = ReadLibraryText(input, library, log);
+  if (!read || !read->complete) {
+    return std::nullopt;
+  }
+  CompleteLibrary(library);
+  const Selection selection = Selection::AllChecked(library);
+  const Settings settings;
+  MemoryOutputFolder output(false);
+  QuietProgress progress;
+  ExportJob job{library, selection, settings, log, output, progress, "fuzz", {}};
+  job.clock = [] { return std::time_t{0}; };
+  const ExportResult result = run(job);
+  if (result && *result == ExportOutcome::Refused) {
+    return "the export was refused without an existing file";
+  }
   return std::nullopt;
 }
 

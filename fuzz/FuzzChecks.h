@@ -3,6 +3,9 @@
 // every input that ever failed through exactly the same code. A check returns the broken
 // expectation as text; crashes and sanitizer findings end the process as usual.
 
+#include "export/common/ExportJob.h"
+
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +25,14 @@ struct FuzzTarget {
 std::optional<std::string> CheckLibraryReader(std::string_view input);
 // A settings file text loaded, saved to memory and loaded again: the same settings both times.
 std::optional<std::string> CheckSettingsFile(std::string_view input);
+
+// A library text read as Open reads it, every record checked, and written by one export into a
+// memory folder that keeps only the sizes. Only a library that reads completely reaches an export,
+// as after Open; the export then meets every hostile model the reader accepts (huge coordinates,
+// empty graphics, colliding names). An export joins the fuzz targets with one row in
+// FuzzTargets.cpp: {"export_x", [](std::string_view in) { return CheckExport(in, ExportX); }}.
+std::optional<std::string> CheckExport(std::string_view input,
+                                       const std::function<ExportResult(ExportJob&)>& run);
 
 // Every target, the exports that are part of the build included.
 std::span<const FuzzTarget> FuzzTargets();
