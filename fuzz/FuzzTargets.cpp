@@ -1,12 +1,19 @@
+#include "export/pads/PadsExport.h"
 #include "fuzz/FuzzChecks.h"
 
 namespace lorventa::fuzz {
 namespace {
 
-// One row per fuzz target; an export joins with its check here and its name in CMakeLists.txt.
+std::optional<std::string> CheckPadsExport(std::string_view input) {
+  return CheckExport(input, pads::ExportPads);
+}
+
+// One row per fuzz target; an export joins with a row here and its lorventa_export_fuzzer line
+// in CMakeLists.txt.
 constexpr FuzzTarget kTargets[] = {
     {"library_reader", CheckLibraryReader},
     {"settings_file",  CheckSettingsFile },
+    {"export_pads",    CheckPadsExport   },
 };
 
 }  // namespace
