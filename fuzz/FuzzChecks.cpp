@@ -13,6 +13,7 @@
 #include "settings/SettingsSchema.h"
 #include "settings/TargetSettings.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -49,6 +50,15 @@ void CheckFilters(const Library& library, const Settings& settings, MessageLog& 
   }
 }
 
+// PADS writes one GATE record for every gate number up to the largest one of a part, so a pin of
+// gate 2 147 483 647 costs billions of records: a known cost of that rule, not a fault for the
+// fuzzer to find again and again while it could look elsewhere.
+bool HasHugeGateNumber(const Library& library) {
+  constexpr int kMaxGate = 4096;
+  return std::any_of(library.partPins.begin(), library.partPins.end(),
+                     [](const PartPin& pin) { return pin.partNum > kMaxGate; });
+}
+
 }  // namespace
 
 std::optional<std::string> CheckLibraryReader(std::string_view input) {
@@ -83,6 +93,9 @@ std::optional<std::string> CheckExport(std::string_view input,
     return std::nullopt;
   }
   CompleteLibrary(library);
+  if (HasHugeGateNumber(library)) {
+    return std::nullopt;
+  }
   const Selection selection = Selection::AllChecked(library);
   const Settings settings;
   MemoryOutputFolder output(false);

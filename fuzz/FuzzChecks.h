@@ -29,8 +29,8 @@ std::optional<std::string> CheckSettingsFile(std::string_view input);
 // A library text read as Open reads it, every record checked, and written by one export into a
 // memory folder that keeps only the sizes. Only a library that reads completely reaches an export,
 // as after Open; the export then meets every hostile model the reader accepts (huge coordinates,
-// empty graphics, colliding names). An export joins the fuzz targets with one row in
-// FuzzTargets.cpp: {"export_x", [](std::string_view in) { return CheckExport(in, ExportX); }}.
+// empty graphics, colliding names). An export joins the fuzz targets with its check, which calls
+// CheckExport(input, ExportX), and its row in FuzzTargets.cpp.
 std::optional<std::string> CheckExport(std::string_view input,
                                        const std::function<ExportResult(ExportJob&)>& run);
 
