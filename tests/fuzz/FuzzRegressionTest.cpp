@@ -56,10 +56,7 @@ TEST_P(FuzzRegressionTest, FormerFailuresPass) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets,
-                         FuzzRegressionTest,
-                         testing::ValuesIn(Cases()),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegressionTest, testing::ValuesIn(Cases()), test::CaseName());
 
 }  // namespace
 }  // namespace lorventa
