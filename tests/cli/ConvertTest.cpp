@@ -1,4 +1,5 @@
 // Runs the installed batch converter as a user would, on copies of the bundled example.
+#include "cli/ConvertRun.h"
 #include "core/Cp1251.h"
 #include "support/CaseName.h"
 
@@ -13,41 +14,9 @@
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct RunOutput {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-class ConvertTest : public testing::Test {
- protected:
-  void SetUp() override {
-    mFolder =
-        std::filesystem::path(testing::TempDir())
-        / ("convert_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(mFolder);
-    std::filesystem::create_directories(mFolder);
-    std::filesystem::copy_file(std::filesystem::path(LORVENTA_EXAMPLES) / "example.lia",
-                               mFolder / "example.lia");
-  }
-
-  RunOutput Convert(const std::string& arguments) {
-    const auto out = mFolder / "stdout.txt";
-    const auto err = mFolder / "stderr.txt";
-    const std::string command = std::string("cd '") + mFolder.string() + "' && '" + LORVENTA_CONVERT
-                                + "' " + arguments + " </dev/null >'" + out.string() + "' 2>'"
-                                + err.string() + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
-  }
-
-  std::filesystem::path mFolder;
-};
+using lorventa::test::ConvertTest;
+using lorventa::test::ReadFile;
+using lorventa::test::RunOutput;
 
 TEST_F(ConvertTest, ReadsTheExampleAndPrintsTheSummary) {
   const RunOutput run = Convert("--summary example.lia");

@@ -92,7 +92,7 @@ ExportResult ExportPads(ExportJob& job) {
   if (symbols == SchematicDecalsEnd::TooManyPinLengths) {
     // The error box of the run; the .d and .p files stay as they were.
     job.closingText = "Слишком много разных длин пинов в библиотеке!";
-    return ExportOutcome::Finished;
+    return ExportOutcome::Stopped;
   }
 
   job.log.Section("Корпуса:");

@@ -380,7 +380,7 @@ TEST_F(PinLengthLimitTest, TheThousandthLengthEndsTheRunBeforeItsSymbol) {
   AddSymbols(1001);
   folder.existing = {"lib.d"};
   folder.files["lib.d"] = "old";
-  ASSERT_EQ(Export(), ExportOutcome::Finished);
+  ASSERT_EQ(Export(), ExportOutcome::Stopped);
   const std::string c = File(".c");
   EXPECT_NE(c.find("\r\nS999 32000"), std::string::npos);
   EXPECT_EQ(c.find("\r\nS1000 "), std::string::npos);
@@ -388,7 +388,7 @@ TEST_F(PinLengthLimitTest, TheThousandthLengthEndsTheRunBeforeItsSymbol) {
   EXPECT_TRUE(EndsWith(c, "\r\nP0 0 0 0 0 0 0 2 0\r\n\r\n*END*\r\n")) << "ends after a terminal";
   EXPECT_EQ(folder.files.at("lib.d"), "old");
   EXPECT_FALSE(folder.files.contains("lib.p"));
-  EXPECT_EQ(closingText, "Слишком много разных длин пинов в библиотеке!");
+  EXPECT_EQ(closingText, "Слишком много разных длин пинов в библиотеке!") << "the error box";
   EXPECT_TRUE(EndsWith(log.MemoryText(),
                        Utf8ToCp1251("\r\n999:\t999:\tS999\r\n\r\n1000:\tСлишком много разных "
                                     "длин пинов в библиотеке! Библиотека для PADS не "
