@@ -50,6 +50,14 @@ void CheckFilters(const Library& library, const Settings& settings, MessageLog& 
   }
 }
 
+// With the filters the command takes them from.
+void AgreePins(Library& library, const Settings& settings, MessageLog& log) {
+  AgreePinNames(library,
+                {settings.Table(CharTableSetting::MG_SymbolPinNameSwap),
+                 settings.Table(CharTableSetting::MG_SymbolNameSwap)},
+                log);
+}
+
 // PADS writes one GATE record for every gate number up to the largest one of a part, so a pin of
 // gate 2 147 483 647 costs billions of records: a known cost of that rule, not a fault for the
 // fuzzer to find again and again while it could look elsewhere.
@@ -72,10 +80,7 @@ std::optional<std::string> CheckLibraryReader(std::string_view input) {
   CompleteLibrary(library);
   const Settings settings;
   const std::size_t symbolsBefore = library.symbols.size();
-  AgreePinNames(library,
-                {settings.Table(CharTableSetting::MG_SymbolPinNameSwap),
-                 settings.Table(CharTableSetting::MG_SymbolNameSwap)},
-                log);
+  AgreePins(library, settings, log);
   if (library.symbols.size() < symbolsBefore) {
     return "pin-name agreement lost symbols";
   }
@@ -84,7 +89,8 @@ std::optional<std::string> CheckLibraryReader(std::string_view input) {
 }
 
 std::optional<std::string> CheckExport(std::string_view input,
-                                       const std::function<ExportResult(ExportJob&)>& run) {
+                                       const std::function<ExportResult(ExportJob&)>& run,
+                                       bool agreePinNames) {
   Library library;
   MessageLog log;
   log.CreateInMemory();
@@ -96,8 +102,12 @@ std::optional<std::string> CheckExport(std::string_view input,
   if (HasHugeGateNumber(library)) {
     return std::nullopt;
   }
-  const Selection selection = Selection::AllChecked(library);
   const Settings settings;
+  if (agreePinNames) {
+    AgreePins(library, settings, log);
+    library.pinNamesAgreed = true;
+  }
+  const Selection selection = Selection::AllChecked(library);
   MemoryOutputFolder output(false);
   QuietProgress progress;
   ExportJob job{library, selection, settings, log, output, progress, "fuzz", {}};

@@ -30,9 +30,12 @@ std::optional<std::string> CheckSettingsFile(std::string_view input);
 // memory folder that keeps only the sizes. Only a library that reads completely reaches an export,
 // as after Open; the export then meets every hostile model the reader accepts (huge coordinates,
 // empty graphics, colliding names). An export joins the fuzz targets with its check, which calls
-// CheckExport(input, ExportX), and its row in FuzzTargets.cpp.
+// CheckExport(input, ExportX), and its row in FuzzTargets.cpp. agreePinNames runs pin-name
+// agreement first, as the save command does before an export that needs it; its copies are
+// checked like the rest.
 std::optional<std::string> CheckExport(std::string_view input,
-                                       const std::function<ExportResult(ExportJob&)>& run);
+                                       const std::function<ExportResult(ExportJob&)>& run,
+                                       bool agreePinNames = false);
 
 // Every target, the exports that are part of the build included.
 std::span<const FuzzTarget> FuzzTargets();

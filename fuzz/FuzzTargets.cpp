@@ -1,8 +1,15 @@
+#include "export/expedition/ExpeditionExport.h"
 #include "export/pads/PadsExport.h"
 #include "fuzz/FuzzChecks.h"
 
 namespace lorventa::fuzz {
 namespace {
+
+// No encryptor: the run logs that the files were not handed on, and nothing is started.
+std::optional<std::string> CheckExpeditionExport(std::string_view input) {
+  return CheckExport(
+      input, [](ExportJob& job) { return ExportExpedition(job); }, true);
+}
 
 std::optional<std::string> CheckPadsExport(std::string_view input) {
   return CheckExport(input, pads::ExportPads);
@@ -11,9 +18,10 @@ std::optional<std::string> CheckPadsExport(std::string_view input) {
 // One row per fuzz target; an export joins with a row here and its lorventa_export_fuzzer line
 // in CMakeLists.txt.
 constexpr FuzzTarget kTargets[] = {
-    {"library_reader", CheckLibraryReader},
-    {"settings_file",  CheckSettingsFile },
-    {"export_pads",    CheckPadsExport   },
+    {"library_reader",    CheckLibraryReader   },
+    {"settings_file",     CheckSettingsFile    },
+    {"export_expedition", CheckExpeditionExport},
+    {"export_pads",       CheckPadsExport      },
 };
 
 }  // namespace

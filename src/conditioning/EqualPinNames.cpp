@@ -16,13 +16,30 @@ bool SuffixEqualPinNames(std::vector<std::string>& names, std::span<const int> n
   for (std::size_t i = 0; i < names.size(); ++i) {
     positions[names[i]].insert(i);
   }
+  // Whether a pin other than i carries name now.
+  const auto taken = [&](const std::string& name, std::size_t i) {
+    const auto found = positions.find(name);
+    return found != positions.end() && (found->second.size() > 1 || *found->second.begin() != i);
+  };
   const auto suffix = [&](std::size_t i) {
+    std::string name = Sprintf("%s_%i", names[i], numbers[i]);
+    // A suffixed name another pin already carries (A_1 beside an existing A_1, or two pins of one
+    // number) takes _2, _3, ... until it is free.
+    if (taken(name, i)) {
+      for (int more = 2;; ++more) {
+        std::string candidate = Sprintf("%s_%i", name, more);
+        if (!taken(candidate, i)) {
+          name = std::move(candidate);
+          break;
+        }
+      }
+    }
     const auto old = positions.find(names[i]);
     old->second.erase(i);
     if (old->second.empty()) {
       positions.erase(old);
     }
-    names[i] = Sprintf("%s_%i", names[i], numbers[i]);
+    names[i] = std::move(name);
     positions[names[i]].insert(i);
   };
   bool renamed = false;

@@ -11,14 +11,35 @@
 namespace lorventa {
 namespace {
 
-// The pairwise walk as it reads: every pin against every other, both of an equal pair renamed.
+// The pairwise walk as it reads: every pin against every other, both of an equal pair renamed,
+// each new name made free of the other pins' names.
+std::string FreeName(const std::vector<std::string>& names, std::string name, std::size_t pin) {
+  const auto taken = [&](const std::string& candidate) {
+    for (std::size_t other = 0; other < names.size(); ++other) {
+      if (other != pin && names[other] == candidate) {
+        return true;
+      }
+    }
+    return false;
+  };
+  if (!taken(name)) {
+    return name;
+  }
+  for (int suffix = 2;; ++suffix) {
+    std::string candidate = Sprintf("%s_%i", name, suffix);
+    if (!taken(candidate)) {
+      return candidate;
+    }
+  }
+}
+
 bool LiteralWalk(std::vector<std::string>& names, const std::vector<int>& numbers) {
   bool renamed = false;
   for (std::size_t a = 0; a < names.size(); ++a) {
     for (std::size_t b = 0; b < names.size(); ++b) {
       if (a != b && names[a] == names[b]) {
-        names[a] = Sprintf("%s_%i", names[a], numbers[a]);
-        names[b] = Sprintf("%s_%i", names[b], numbers[b]);
+        names[a] = FreeName(names, Sprintf("%s_%i", names[a], numbers[a]), a);
+        names[b] = FreeName(names, Sprintf("%s_%i", names[b], numbers[b]), b);
         renamed = true;
       }
     }
@@ -26,12 +47,13 @@ bool LiteralWalk(std::vector<std::string>& names, const std::vector<int>& number
   return renamed;
 }
 
-TEST(EqualPinNamesTest, ThreePinsNamedAlike) {
-  std::vector<std::string> names{"A", "A", "A"};
-  const std::vector<int> numbers{1, 2, 3};
+TEST(EqualPinNamesTest, PairsRenamedAndTakenSuffixesSkipped) {
+  std::vector<std::string> names{"A", "A", "A", "B", "B", "B_1"};
+  const std::vector<int> numbers{1, 2, 3, 1, 1, 7};
   EXPECT_TRUE(SuffixEqualPinNames(names, numbers));
-  // The first pair is renamed; the third pin then has a name of its own.
-  EXPECT_EQ(names, (std::vector<std::string>{"A_1", "A_2", "A"}));
+  // The first pair is renamed; the third pin then has a name of its own. B_1 is taken, and so is
+  // the second B's number.
+  EXPECT_EQ(names, (std::vector<std::string>{"A_1", "A_2", "A", "B_1_2", "B_1_3", "B_1"}));
 }
 
 // Small gates of names that collide with each other's suffixed forms, pin numbers repeated: the
