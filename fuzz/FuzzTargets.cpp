@@ -1,6 +1,10 @@
 #include "export/expedition/ExpeditionExport.h"
+#include "export/kicad/KicadExport.h"
+#include "export/kicad6/Kicad6Export.h"
 #include "export/pads/PadsExport.h"
 #include "fuzz/FuzzChecks.h"
+#include "fuzz/NullImageWriter.h"
+#include "preview/ImageSetExport.h"
 
 namespace lorventa::fuzz {
 namespace {
@@ -15,6 +19,21 @@ std::optional<std::string> CheckPadsExport(std::string_view input) {
   return CheckExport(input, pads::ExportPads);
 }
 
+std::optional<std::string> CheckKicadExport(std::string_view input) {
+  return CheckExport(input, ExportKicad);
+}
+
+std::optional<std::string> CheckKicad6Export(std::string_view input) {
+  return CheckExport(input, ExportKicad6);
+}
+
+std::optional<std::string> CheckImageSetExport(std::string_view input) {
+  return CheckExport(input, [](ExportJob& job) {
+    NullImageWriter writer;
+    return ExportImageSet(job, writer);
+  });
+}
+
 // One row per fuzz target; an export joins with a row here and its lorventa_export_fuzzer line
 // in CMakeLists.txt.
 constexpr FuzzTarget kTargets[] = {
@@ -22,6 +41,9 @@ constexpr FuzzTarget kTargets[] = {
     {"settings_file",     CheckSettingsFile    },
     {"export_expedition", CheckExpeditionExport},
     {"export_pads",       CheckPadsExport      },
+    {"export_kicad",      CheckKicadExport     },
+    {"export_kicad6",     CheckKicad6Export    },
+    {"export_images",     CheckImageSetExport  },
 };
 
 }  // namespace
