@@ -7,10 +7,26 @@
 #include "workflow/ExpeditionSave.h"
 
 namespace lorventa {
+namespace {
+
+std::expected<ExportOutcome, Fatal> RunPads(SaveContext& context) {
+  return RunExport(context, pads::ExportPads);
+}
+
+std::expected<ExportOutcome, Fatal> RunKicad(SaveContext& context) {
+  return RunExport(context, ExportKicad);
+}
+
+std::expected<ExportOutcome, Fatal> RunKicad6(SaveContext& context) {
+  return RunExport(context, ExportKicad6);
+}
+
+}  // namespace
 
 SaveTargets BuiltInSaveTargets() {
   SaveTargets targets;
-  // Reached through the save dialog's file type; its menu item stays off, as designed.
+  // Expedition and PADS are reached through the save dialog's file type; their menu items stay
+  // off, as designed.
   targets.Register({
       .cliName = "expedition",
       .menuObjectName = "SaveHKP",
@@ -18,37 +34,35 @@ SaveTargets BuiltInSaveTargets() {
       .menuItemEnabled = false,
       .fileTypeLabel = "Expedition (hkp, sym)",
       .patterns = {"*.hkp", "*.1"},
-      .run = RunExpeditionSave
+      .run = RunExpeditionSave,
   });
-
-  SaveTargetDescriptor target;
-  target.cliName = "pads";
-  target.menuObjectName = "SavePADs";
-  target.menuCaption = std::string(SettingsOf(SettingsTarget::Pads).label);
-  target.menuItemEnabled = false;  // reached through the save dialog's file type
-  target.fileTypeLabel = "PADS (c, d, p)";
-  target.patterns = {"*.c", "*.d", "*.p"};
-  target.run = [](SaveContext& c) { return RunExport(c, pads::ExportPads); };
-  targets.Register(std::move(target));
-
-  SaveTargetDescriptor kicad;
-  kicad.cliName = "kicad";
-  kicad.menuObjectName = "SaveKiCAD";
-  kicad.menuCaption = std::string(SettingsOf(SettingsTarget::Kicad).label);
-  kicad.fileTypeLabel = "KICAD (lib, mod)";
-  kicad.patterns = {"*.lib", "*.mod"};
-  kicad.run = [](SaveContext& context) { return RunExport(context, ExportKicad); };
-  targets.Register(std::move(kicad));
-
-  SaveTargetDescriptor kicad6;
-  kicad6.cliName = "kicad6";
-  kicad6.menuObjectName = "SaveKiCAD6";
-  kicad6.menuCaption = "KiCad 6+ (kicad_sym, pretty)";
-  kicad6.fileTypeLabel = "KiCad 6+ (kicad_sym, pretty)";
-  kicad6.patterns = {"*.kicad_sym", "*.kicad_mod"};
-  kicad6.run = [](SaveContext& context) { return RunExport(context, ExportKicad6); };
-  targets.Register(std::move(kicad6));
-
+  targets.Register({
+      .cliName = "pads",
+      .menuObjectName = "SavePADs",
+      .menuCaption = std::string(SettingsOf(SettingsTarget::Pads).label),
+      .menuItemEnabled = false,
+      .fileTypeLabel = "PADS (c, d, p)",
+      .patterns = {"*.c", "*.d", "*.p"},
+      .run = RunPads,
+  });
+  targets.Register({
+      .cliName = "kicad",
+      .menuObjectName = "SaveKiCAD",
+      .menuCaption = std::string(SettingsOf(SettingsTarget::Kicad).label),
+      .menuItemEnabled = true,
+      .fileTypeLabel = "KICAD (lib, mod)",
+      .patterns = {"*.lib", "*.mod"},
+      .run = RunKicad,
+  });
+  targets.Register({
+      .cliName = "kicad6",
+      .menuObjectName = "SaveKiCAD6",
+      .menuCaption = "KiCad 6+ (kicad_sym, pretty)",
+      .menuItemEnabled = true,
+      .fileTypeLabel = "KiCad 6+ (kicad_sym, pretty)",
+      .patterns = {"*.kicad_sym", "*.kicad_mod"},
+      .run = RunKicad6,
+  });
   return targets;
 }
 

@@ -317,7 +317,7 @@ void CellWriter::WriteDisplayAttribute(const Attr& attr, std::string_view side) 
   const TextStyle& style = found == nullptr ? kNoStyle : *found;
   TextFont font{style.strokeFontFace, style.strokeFontHeight, style.strokeWidth, false};
   if (style.allowTrueType) {
-    font = ExpeditionRun::FontOf(style);
+    font = FontOf(style);
   }
   mFile.Format(
       "....HEIGHT %g\r\n....WIDTH 1\r\n....STROKE_WIDTH %g\r\n....ROTATION %g\r\n....FONT "

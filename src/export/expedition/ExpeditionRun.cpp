@@ -136,13 +136,6 @@ const TextStyle* ExpeditionRun::TextStyleAt(int index) const {
   return &library.textStyles[static_cast<std::size_t>(index)];
 }
 
-TextFont ExpeditionRun::FontOf(const TextStyle& style) {
-  if (style.ttFontFace.empty() && style.ttFontHeight == 0) {
-    return {style.strokeFontFace, style.strokeFontHeight, style.strokeWidth, false};
-  }
-  return {style.ttFontFace, style.ttFontHeight, style.ttStrokeWidth, true};
-}
-
 double ExpeditionRun::TextHeight(int textStyle) const {
   const TextStyle* style = TextStyleAt(textStyle);
   return style == nullptr ? 0 : FontOf(*style).height;

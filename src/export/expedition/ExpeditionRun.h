@@ -7,6 +7,7 @@
 #include "export/common/ExportJob.h"
 #include "export/expedition/HkpDates.h"
 #include "export/expedition/HkpEncryptor.h"
+#include "library/TextFont.h"
 
 #include <expected>
 #include <optional>
@@ -41,15 +42,6 @@ class NameRegister {
 struct HkpOutput {
   std::string relative;
   std::optional<OutputFile> file;  // empty: the person answered Нет
-};
-
-// The font a text is written with. A style whose TrueType block is missing would give every
-// text the height 0, so its stroke font stands in.
-struct TextFont {
-  std::string_view face;
-  double height = 0;
-  double strokeWidth = 0;
-  bool trueType = false;  // the TrueType block is used
 };
 
 class ExpeditionRun {
@@ -95,7 +87,6 @@ class ExpeditionRun {
 
   // nullptr for an index outside the text styles.
   const TextStyle* TextStyleAt(int index) const;
-  static TextFont FontOf(const TextStyle& style);
   // The TrueType height, or the stroke height when the style has no TrueType block; 0 without a
   // style.
   double TextHeight(int textStyle) const;

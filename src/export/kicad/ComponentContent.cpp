@@ -220,7 +220,7 @@ class ComponentBuilder {
     if (forced) {
       return *forced * mRun.settings.settingScale;
     }
-    return TrueTypeHeight(mLibrary, textStyle) * mRun.settings.symbolScale;
+    return TextHeight(mLibrary, textStyle) * mRun.settings.symbolScale;
   }
 
   // KiCad keeps one property per name and has four of its own: a user field named like one of

@@ -95,7 +95,7 @@ class ModuleBuilder {
         out.texts.push_back({
             kind,
             {attr.x, attr.y},
-            TrueTypeHeight(mLibrary, attr.textStyle),
+            TextHeight(mLibrary, attr.textStyle),
             style != nullptr ? style->strokeWidth : 0,
             attr.rotation,
             attr.visible,
@@ -114,7 +114,7 @@ class ModuleBuilder {
         out.texts.push_back({
             kFreeText,
             {text.x, text.y},
-            TrueTypeHeight(mLibrary, text.textStyle),
+            TextHeight(mLibrary, text.textStyle),
             style != nullptr ? style->strokeWidth : 0,
             text.rotation,
             text.visible,

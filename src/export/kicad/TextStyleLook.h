@@ -3,6 +3,7 @@
 // index that names no style.
 
 #include "library/Library.h"
+#include "library/TextFont.h"
 
 #include <cmath>
 
@@ -15,10 +16,11 @@ inline const TextStyle* StyleAt(const Library& library, int index) {
   return &library.textStyles[static_cast<std::size_t>(index)];
 }
 
-// The TrueType height the KiCad files give their texts (millimetres; 0 without a style).
-inline double TrueTypeHeight(const Library& library, int index) {
+// The height the KiCad files give their texts (millimetres; 0 without a style): the TrueType
+// height, or the stroke font's for a style without a TrueType block.
+inline double TextHeight(const Library& library, int index) {
   const TextStyle* style = StyleAt(library, index);
-  return style != nullptr ? style->ttFontHeight : 0;
+  return style != nullptr ? FontOf(*style).height : 0;
 }
 
 // Angles into [0, 360), so that the quadrant rules see P-CAD's own range.
