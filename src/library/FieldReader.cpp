@@ -7,10 +7,56 @@
 namespace lorventa {
 namespace {
 
-// The index of the one character that separates a keyword from its value: a keyword given with
-// its blank ("fontFace ") already ends with it.
-std::size_t SeparatorAt(std::size_t keywordAt, std::string_view keyword) {
-  return keywordAt + keyword.size() - (keyword.ends_with(' ') ? 1 : 0);
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::size_t SkipBlanks(std::string_view text, std::size_t at) {
+  while (at < text.size() && IsBlank(text[at])) {
+    ++at;
+  }
+  return at;
+}
+
+// Where a keyword's value starts: one character past a keyword, or past the blanks that a keyword
+// given with its blank matched.
+std::size_t ValueStart(std::string_view keyword, const KeywordHit& hit) {
+  return keyword.ends_with(' ') ? hit.end : hit.end + 1;
+}
+
+// The value from start up to the next ")", leading blanks left out; nullopt when no ")" follows.
+std::optional<std::string_view> ValueFrom(std::string_view text, std::size_t start) {
+  if (start > text.size()) {
+    return std::nullopt;
+  }
+  const std::size_t close = text.find(')', start);
+  if (close == kNotFound) {
+    return std::nullopt;
+  }
+  start = std::min(SkipBlanks(text, start), close);
+  return text.substr(start, close - start);
+}
+
+// The end of the words of a keyword after its first word, matched at `at` in text: each blank of
+// the keyword takes one or more blanks of the text. kNotFound when they do not follow.
+std::size_t MatchRest(std::string_view text, std::size_t at, std::string_view rest) {
+  while (!rest.empty()) {
+    // rest starts with a blank here.
+    const std::size_t blanks = SkipBlanks(text, at);
+    if (blanks == at) {
+      return kNotFound;
+    }
+    at = blanks;
+    rest.remove_prefix(1);
+    const std::size_t wordLength = std::min(rest.find(' '), rest.size());
+    const std::string_view word = rest.substr(0, wordLength);
+    if (text.substr(at, word.size()) != word) {
+      return kNotFound;
+    }
+    at += word.size();
+    rest.remove_prefix(wordLength);
+  }
+  return at;
 }
 
 }  // namespace
@@ -77,6 +123,19 @@ bool IsListOf(std::string_view list, std::string_view keyword) {
   }
 }
 
+std::string_view OriginalNameAfter(std::string_view record,
+                                   std::size_t from,
+                                   const ListIndex* index) {
+  ListCursor lists(record, from, index);
+  const std::optional<std::string_view> first = lists.Next();
+  if (!first || !IsListOf(*first, "originalName")) {
+    return {};
+  }
+  const FieldReader fields(*first, FileUnits::MM);
+  const auto name = fields.NameAt(std::string_view("(originalName").size(), 0);
+  return name ? name->value : std::string_view();
+}
+
 int TruncateToInt(double value) {
   if (std::isnan(value)) {
     return 0;
@@ -97,6 +156,24 @@ FieldReader FieldReader::Zone(std::size_t begin, std::size_t end) const {
   return FieldReader(mText.substr(begin, end - begin), mUnits);
 }
 
+KeywordHit FieldReader::Match(std::string_view keyword, std::size_t from) const {
+  const std::size_t blank = keyword.find(' ');
+  if (blank == kNotFound) {
+    const std::size_t at = FindOutsideQuotes(mText, keyword, from);
+    return at == kNotFound ? KeywordHit{} : KeywordHit{at, at + keyword.size()};
+  }
+  const std::string_view first = keyword.substr(0, blank);
+  const std::string_view rest = keyword.substr(blank);
+  for (std::size_t at = FindOutsideQuotes(mText, first, from); at != kNotFound;
+       at = FindOutsideQuotes(mText, first, at + 1)) {
+    const std::size_t end = MatchRest(mText, at + first.size(), rest);
+    if (end != kNotFound) {
+      return {at, end};
+    }
+  }
+  return {};
+}
+
 std::size_t FieldReader::FindBeforeBlank(std::string_view word, std::size_t from) const {
   for (std::size_t at = Find(word, from); at != kNotFound; at = Find(word, at + 1)) {
     const std::size_t after = at + word.size();
@@ -110,12 +187,12 @@ std::size_t FieldReader::FindBeforeBlank(std::string_view word, std::size_t from
 }
 
 bool FieldReader::IsFollowedBy(std::string_view keyword, std::string_view word) const {
-  const std::size_t at = Find(keyword);
-  if (at == kNotFound) {
+  const KeywordHit hit = Match(keyword);
+  if (!hit.Found()) {
     return false;
   }
-  const std::size_t start = SeparatorAt(at, keyword) + 1;
-  return start <= mText.size() && mText.substr(start).starts_with(word);
+  const std::size_t start = ValueStart(keyword, hit);
+  return start <= mText.size() && mText.substr(SkipBlanks(mText, start)).starts_with(word);
 }
 
 ReadStatus FieldReader::FailAt(int code, std::size_t at) const {
@@ -125,16 +202,16 @@ ReadStatus FieldReader::FailAt(int code, std::size_t at) const {
 FieldResult<std::optional<std::string_view>> FieldReader::Value(std::string_view keyword,
                                                                 int missingCode,
                                                                 int runsToEndCode) const {
-  const std::size_t at = Find(keyword);
-  if (at == kNotFound) {
+  const KeywordHit hit = Match(keyword);
+  if (!hit.Found()) {
     if (missingCode == kOptionalField) {
       return std::optional<std::string_view>();
     }
-    return std::unexpected(Fail(missingCode));
+    return std::unexpected(FailMissing(missingCode));
   }
-  const std::optional<std::string_view> value = ValueAt(mText, SeparatorAt(at, keyword));
+  const std::optional<std::string_view> value = ValueFrom(mText, ValueStart(keyword, hit));
   if (!value) {
-    return std::unexpected(FailAt(runsToEndCode, at));
+    return std::unexpected(FailAt(runsToEndCode, hit.at));
   }
   return value;
 }
@@ -185,21 +262,21 @@ FieldResult<PointField> FieldReader::Point(std::string_view keyword,
                                            std::size_t from,
                                            int missingCode,
                                            int malformedCode) const {
-  const std::size_t at = Find(keyword, from);
-  if (at == kNotFound) {
-    return std::unexpected(FailAt(missingCode, from));
+  const KeywordHit hit = Match(keyword, from);
+  if (!hit.Found()) {
+    return std::unexpected(FailMissing(missingCode));
   }
-  return PointAt(at, keyword.size(), malformedCode);
+  return PointAt(hit.at, hit.end - hit.at, malformedCode);
 }
 
 FieldResult<std::optional<PointField>> FieldReader::OptionalPoint(std::string_view keyword,
                                                                   std::size_t from,
                                                                   int malformedCode) const {
-  const std::size_t at = Find(keyword, from);
-  if (at == kNotFound) {
+  const KeywordHit hit = Match(keyword, from);
+  if (!hit.Found()) {
     return std::optional<PointField>();
   }
-  return MapField(PointAt(at, keyword.size(), malformedCode),
+  return MapField(PointAt(hit.at, hit.end - hit.at, malformedCode),
                   [](PointField point) { return std::optional<PointField>(point); });
 }
 
@@ -213,11 +290,41 @@ FieldResult<Quoted> FieldReader::QuotedFrom(std::size_t from,
       quoted.begin += from;
       return quoted;
     case QuoteStatus::NoOpeningQuote:
-      return std::unexpected(FailAt(noOpeningCode, from));
+      return std::unexpected(FailMissing(noOpeningCode));
     case QuoteStatus::NoClosingQuote:
       return std::unexpected(FailAt(noClosingCode, from + quoted.begin - 1));
   }
-  return std::unexpected(FailAt(noOpeningCode, from));
+  return std::unexpected(FailMissing(noOpeningCode));
+}
+
+FieldResult<NameField> FieldReader::NameAt(std::size_t from, int unclosedCode) const {
+  const std::size_t start = SkipBlanks(mText, std::min(from, mText.size()));
+  if (start < mText.size() && mText[start] == '"') {
+    const std::size_t after = SkipQuoted(mText, start);
+    if (after == kNotFound) {
+      return std::unexpected(FailAt(unclosedCode, start));
+    }
+    return NameField{mText.substr(start + 1, after - start - 2), after};
+  }
+  std::size_t end = start;
+  while (end < mText.size() && !IsBlank(mText[end]) && mText[end] != ')') {
+    ++end;
+  }
+  return NameField{mText.substr(start, end - start), end};
+}
+
+FieldResult<std::optional<NameField>> FieldReader::Name(std::string_view keyword,
+                                                        int missingCode,
+                                                        int unclosedCode) const {
+  const KeywordHit hit = Match(keyword);
+  if (!hit.Found()) {
+    if (missingCode == kOptionalField) {
+      return std::optional<NameField>();
+    }
+    return std::unexpected(FailMissing(missingCode));
+  }
+  return MapField(NameAt(hit.end, unclosedCode),
+                  [](NameField name) { return std::optional<NameField>(name); });
 }
 
 }  // namespace lorventa

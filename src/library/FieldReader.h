@@ -1,9 +1,11 @@
 #pragma once
 // Keyword fields inside one record, item or zone of a record, for the record readers. Keywords are
-// found outside quoted strings (a name such as "holeDiam" never passes for a keyword), a value
-// runs from one character past its keyword up to the next ")" (a keyword given with its blank, such
-// as "fontFace ", is followed by its value at once), and every failure comes back as the caller's
-// code with the place in the text where reading stopped.
+// found outside quoted strings (a name such as "holeDiam" never passes for a keyword); a blank in
+// a keyword stands for any run of blanks, tabs and line breaks, so "(isFlipped True)" and
+// "fontFace " match however a file separates their words. A value runs from one character past
+// its keyword (past the blanks, for a keyword given with its blank) up to the next ")", leading
+// blanks left out. Every failure comes back as the caller's code with the place in the text where
+// reading stopped: a field that is absent stops at the end of the text that was searched.
 
 #include "library/Geometry.h"
 #include "library/ReaderCodes.h"
@@ -67,6 +69,13 @@ class ListCursor {
 // not.
 bool IsListOf(std::string_view list, std::string_view keyword);
 
+// The name in "(originalName ...)" when that is the first list of the record at or after from;
+// empty when there is none. Boards and schematics name their library copies "DIP40_1" and give
+// the original name there.
+std::string_view OriginalNameAfter(std::string_view record,
+                                   std::size_t from,
+                                   const ListIndex* index = nullptr);
+
 // Truncation toward zero, clamped to the range of int (a file may hold any number).
 int TruncateToInt(double value);
 // Narrowing to float, clamped to its finite range.
@@ -75,6 +84,20 @@ float ToFloat(double value);
 struct PointField {
   Point point;
   std::size_t end = 0;  // index in the searched text just past the point's ")"
+};
+
+// Where a keyword matched: from its first byte up to just past its last (its blanks included).
+struct KeywordHit {
+  std::size_t at = kNotFound;
+  std::size_t end = kNotFound;
+  bool Found() const { return at != kNotFound; }
+};
+
+// A name after its keyword: the quoted text, or, for hand-edited files that drop the quotes, the
+// bare word up to the next blank or ")".
+struct NameField {
+  std::string_view value;
+  std::size_t end = 0;  // index in the searched text just past the name
 };
 
 class FieldReader {
@@ -86,18 +109,22 @@ class FieldReader {
   // A reader for the part [begin, end) of this text.
   FieldReader Zone(std::size_t begin, std::size_t end) const;
 
+  // The first match of keyword at or after from (from outside a quoted string).
+  KeywordHit Match(std::string_view keyword, std::size_t from = 0) const;
   std::size_t Find(std::string_view keyword, std::size_t from = 0) const {
-    return FindOutsideQuotes(mText, keyword, from);
+    return Match(keyword, from).at;
   }
   bool Contains(std::string_view keyword) const { return Find(keyword) != kNotFound; }
   // The first occurrence of word at or after from that a blank, tab or line break follows.
   std::size_t FindBeforeBlank(std::string_view word, std::size_t from = 0) const;
-  // The keyword occurs and, one character after it, word begins: "(isVisible" + "True".
+  // The keyword occurs and, one character after it and any further blanks, word begins:
+  // "(isVisible" + "True".
   bool IsFollowedBy(std::string_view keyword, std::string_view word) const;
 
   // A failure stopping at index at of this text (clamped to its end).
   ReadStatus FailAt(int code, std::size_t at) const;
-  ReadStatus Fail(int code) const { return FailAt(code, 0); }
+  // Something looked for in this whole text is absent: reading stopped at its end.
+  ReadStatus FailMissing(int code) const { return FailAt(code, mText.size()); }
 
   // The value text of the keyword; an empty optional when the keyword is absent and missingCode
   // is kOptionalField.
@@ -133,6 +160,14 @@ class FieldReader {
 
   // The first quoted string at or after from; begin is an index into this text.
   FieldResult<Quoted> QuotedFrom(std::size_t from, int noOpeningCode, int noClosingCode) const;
+  // The name that starts at from after any blanks: quoted, or a bare word. Only a quote that
+  // does not close fails.
+  FieldResult<NameField> NameAt(std::size_t from, int unclosedCode) const;
+  // The name after the first match of keyword; an empty optional when the keyword is absent and
+  // missingCode is kOptionalField.
+  FieldResult<std::optional<NameField>> Name(std::string_view keyword,
+                                             int missingCode,
+                                             int unclosedCode) const;
 
  private:
   std::string_view mText;

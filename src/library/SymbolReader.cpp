@@ -127,11 +127,11 @@ ReadStatus ReadPin(std::string_view text, const ReadContext& context, int symbol
   result.pinNum = *pinNum;
   const std::size_t desAt = pin.Find("(pinDes");
   if (desAt == kNotFound) {
-    return pin.Fail(kPinDesMissing);
+    return pin.FailMissing(kPinDesMissing);
   }
   const std::size_t nameAt = pin.Find("(pinName");
   if (nameAt == kNotFound) {
-    return pin.Fail(kPinNameMissing);
+    return pin.FailMissing(kPinNameMissing);
   }
   const FieldReader own = pin.Zone(0, std::min(desAt, nameAt));
   const FieldReader desZone = pin.Zone(desAt, desAt < nameAt ? nameAt : text.size());
@@ -210,12 +210,14 @@ ReadStatus ReadSymbol(std::string_view record, ReadContext& context) {
   symbol.index = static_cast<int>(library.symbols.size());
   symbol.family = kNoIndex;
   symbol.name = name->value;
+  symbol.originalName = OriginalNameAfter(record, name->End(), context.lists);
   symbol.content = SymbolContent::NoPins;
   Box box;
   AppendGuard guard(library.symbolPins, library.symbolLines, library.symbolArcs,
                     library.symbolCircles, library.symbolPolys, library.symbolAttrs,
                     library.symbolTexts);
 
+  // Any blank after the keyword: "(pin" may end its line.
   static constexpr std::string_view kPin = "(pin ";
   std::size_t position = name->End();
   for (std::size_t pinAt = fields.Find(kPin, position); pinAt != kNotFound;
@@ -265,7 +267,11 @@ ReadStatus ReadSymbol(std::string_view record, ReadContext& context) {
   symbol.maxY = box.maxY;
   guard.Commit();
   library.symbols.push_back(std::move(symbol));
-  library.symbolNames.Add(library.symbols.back().name, library.symbols.back().index);
+  const Symbol& added = library.symbols.back();
+  library.symbolNames.Add(added.name, added.index);
+  if (!added.originalName.empty()) {
+    library.symbolOriginalNames.Add(added.originalName, added.index);
+  }
   return ReadStatus::Accepted();
 }
 

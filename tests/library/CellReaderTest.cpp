@@ -406,22 +406,23 @@ INSTANTIATE_TEST_SUITE_P(
     (layerContents (layerNumRef 6) (line (pt 0 0) (pt 1 1) (width 0.1)))
   )
 ))lia",
-                  kCellNameNotQuoted, 4},
+                  kCellNameNotQuoted, 6},
         ErrorCase{"name_not_closed", "(patternDefExtended \"C_1\n (patternGraphicsDef))",
                   kCellNameUnclosed, 1},
+        // Something absent is looked for up to the end of its text, where reading stops.
         ErrorCase{"no_graphics", "(patternDefExtended \"C_1\"\n (originalName \"C\"))",
-                  kCellGraphicsMissing, 1},
+                  kCellGraphicsMissing, 2},
         ErrorCase{"graphic_cut_off",
                   "(patternDefExtended \"C_1\"\n (patternGraphicsDef\n (patternGraphicsNameDef "
                   "\"G\") (multiLayer",
                   kCellGraphicRunsPastRecord, 2},
         ErrorCase{"graphic_without_name",
                   "(patternDefExtended \"C_1\"\n (patternGraphicsDef\n (multiLayer)))",
-                  kCellGraphicNameMissing, 2},
+                  kCellGraphicNameMissing, 3},
         ErrorCase{"graphic_without_layer_blocks",
                   "(patternDefExtended \"C_1\"\n (patternGraphicsDef (patternGraphicsNameDef "
                   "\"G\")\n (other 1)))",
-                  kCellLayerBlockMissing, 2},
+                  kCellLayerBlockMissing, 3},
         ErrorCase{"layer_0", R"lia((patternDefExtended "C_1"
   (patternGraphicsDef (patternGraphicsNameDef "G")
     (layerContents (layerNumRef 0) (line (pt 0 0) (pt 1 1) (width 0.1)))))
@@ -437,7 +438,7 @@ INSTANTIATE_TEST_SUITE_P(
     (layerContents (line (pt 0 0) (pt 1 1) (width 0.1)))))
 )lia",
                   kCellLayerOutOfRange, 3},
-        Pad("multi_layer_item_not_a_pad", "(via (pt 0 0))", kCellMultiLayerItemNotPad),
+        Pad("multi_layer_item_not_a_pad", "(line (pt 0 0) (pt 1 1))", kCellMultiLayerItemNotPad),
         Pad("pad_style_not_quoted",
             "(pad (padNum 1) (padStyleRef P) (pt 0 0))",
             kCellPadValueRunsToEnd),

@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
     Codes,
     SymbolErrorTest,
     testing::Values(
-        ErrorCase{"no_name", "(symbolDef S\n (line (pt 0 0) (pt 1 1)))", kSymbolNameNotQuoted, 1},
+        ErrorCase{"no_name", "(symbolDef S\n (line (pt 0 0) (pt 1 1)))", kSymbolNameNotQuoted, 2},
         ErrorCase{"name_not_closed", "(symbolDef \"S_1\n (line (pt 0 0) (pt 1 1)))",
                   kSymbolNameUnclosed, 1},
         ErrorCase{"pin_cut_off", "(symbolDef \"S_1\"\n (pin (pinNum 1) (pt 0 0)",

@@ -153,7 +153,7 @@ TEST_F(OpenLibraryTest, AReaderErrorOnTheTenthRecordKeepsNine) {
     text += PadStyleRecord("P" + std::to_string(i));
   }
   // The tenth has no holeDiam (102); after 8 header lines and nine styles of 6 lines it starts on
-  // line 63, where the reader stops looking.
+  // line 63, and the reader looks for it up to the record's end on line 65.
   text += "  (padStyleDef \"BAD\"\n    (padShape (layerNumRef 1) (padShapeType Rect) )\n  )\n";
   text += PadStyleRecord("after") + ")\n";
   const auto result = Open(Write("broken.lia", Crlf(text)));
@@ -163,7 +163,7 @@ TEST_F(OpenLibraryTest, AReaderErrorOnTheTenthRecordKeepsNine) {
   EXPECT_EQ(mDocument.library.padStyles.size(), 9u);
   EXPECT_EQ(result->errorCode, 102);
   EXPECT_EQ(result->errorText, "Ошибка 102 в строке " + std::to_string(result->errorLine));
-  EXPECT_EQ(result->errorLine, 63);
+  EXPECT_EQ(result->errorLine, 65);
   ASSERT_EQ(mHost.errors.size(), 1u);
   EXPECT_EQ(mHost.errors[0], result->errorText);
   EXPECT_TRUE(mHost.results.empty());
