@@ -400,6 +400,23 @@ TEST(ReadTextStyleTest, SecondFontBlockIsTheTrueTypeFont) {
   EXPECT_TRUE(style.allowTrueType);
 }
 
+TEST(ReadTextStyleTest, AnyBlankSeparatesTheKeywordsFromTheirValues) {
+  ReaderFixture fixture;
+  const std::string record = Record(
+      "(textStyleDef \"T\"\n (font\n  (fontFace\t\"QUALITY\")\n  (fontHeight\n2.54)\n  "
+      "(strokeWidth\t0.254))\n (font (fontFace\r\n\"Arial\") (fontHeight 3) (strokeWidth 0.2) "
+      "(fontBold\tTrue))\n (textStyleAllowTType\nTrue))");
+  const ReadStatus status = ReadTextStyle(record, fixture.context);
+  ASSERT_TRUE(status.Ok()) << status.code;
+  const TextStyle& style = fixture.library.textStyles.at(0);
+  EXPECT_EQ(style.strokeFontFace, "QUALITY");
+  EXPECT_DOUBLE_EQ(style.strokeFontHeight, 2.54);
+  EXPECT_DOUBLE_EQ(style.strokeWidth, 0.254);
+  EXPECT_EQ(style.ttFontFace, "Arial");
+  EXPECT_TRUE(style.bold);
+  EXPECT_TRUE(style.allowTrueType);
+}
+
 // The allow flag comes first here, so that a face left unclosed cannot hide it.
 std::string TextStyleText(std::string_view fonts, bool withAllow = true) {
   return std::string("(textStyleDef \"T\"") + (withAllow ? " (textStyleAllowTType False)" : "")
