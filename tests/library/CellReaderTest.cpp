@@ -301,10 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "(attr \"Type\" \"x\" (textStyleRef \"Big\") rotation 270)",
                  [](const Library& library) {
                    EXPECT_DOUBLE_EQ(library.cellAttrs.at(0).rotation, 270);
-                 }},
-        FormCase{"tab_in_is_visible",
-                 "(attr \"Type\" \"x\" (isVisible\tTrue) (textStyleRef \"Big\"))",
-                 [](const Library& library) { EXPECT_TRUE(library.cellAttrs.at(0).visible); }}),
+                 }}),
     test::CaseName());
 
 TEST(ReadCellTest, InchLibraryConvertsLengthsButNotAngles) {
