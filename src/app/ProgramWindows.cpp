@@ -9,10 +9,14 @@ namespace lorventa {
 
 ProgramWindows::ProgramWindows(Document& document, FileDialogs& dialogs, const SaveTargets& targets)
     : mLorventa(std::make_unique<TLorventa>(document, dialogs, targets)),
+      mConfig(new config::TConfig(document, *mLorventa, mLorventa.get())),
+      mAskCentrLib(new config::TAskCentrLib(mLorventa.get())),
       mConfirm(new TConfirm(mLorventa.get())),
       mExitConfirm(new TExitConfirm(mLorventa.get())),
       mMessageWindow(new TMessageWindow(mLorventa.get())) {
   mLorventa->AttachWindows(mConfirm, mExitConfirm, mMessageWindow);
+  mLorventa->AttachConfig(mConfig);
+  mLorventa->AttachPartitionReminder(mAskCentrLib);
 }
 
 bool LoadRussianTranslations(QApplication& application) {

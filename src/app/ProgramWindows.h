@@ -1,12 +1,15 @@
 #pragma once
 // The program's windows, created once at start in their fixed order and reused for the whole run:
-// the main window, the overwrite question, the exit question and the result window. The desktop
+// the main window, the settings dialog, the partition reminder, the overwrite question, the exit
+// question and the result window. The desktop
 // program and the GUI tests assemble the program the same way through this.
 
 #include "app/TConfirm.h"
 #include "app/TExitConfirm.h"
 #include "app/TLorventa.h"
 #include "app/TMessageWindow.h"
+#include "app/config/TAskCentrLib.h"
+#include "app/config/TConfig.h"
 
 #include <memory>
 
@@ -19,6 +22,8 @@ class ProgramWindows {
   ProgramWindows(Document& document, FileDialogs& dialogs, const SaveTargets& targets);
 
   TLorventa& lorventa() { return *mLorventa; }
+  config::TConfig& config() { return *mConfig; }
+  config::TAskCentrLib& askCentrLib() { return *mAskCentrLib; }
   TConfirm& confirm() { return *mConfirm; }
   TExitConfirm& exitConfirm() { return *mExitConfirm; }
   TMessageWindow& messageWindow() { return *mMessageWindow; }
@@ -26,6 +31,8 @@ class ProgramWindows {
  private:
   std::unique_ptr<TLorventa> mLorventa;
   // Owned by the main window as Qt children; kept here only for access.
+  config::TConfig* mConfig;
+  config::TAskCentrLib* mAskCentrLib;
   TConfirm* mConfirm;
   TExitConfirm* mExitConfirm;
   TMessageWindow* mMessageWindow;

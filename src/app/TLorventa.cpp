@@ -4,6 +4,8 @@
 #include "app/TConfirm.h"
 #include "app/TExitConfirm.h"
 #include "app/TMessageWindow.h"
+#include "app/config/ConfigMenu.h"
+#include "app/config/TAskCentrLib.h"
 #include "core/Cp1251.h"
 #include "settings/TargetSettings.h"
 #include "workflow/FilterCheck.h"
@@ -240,6 +242,8 @@ void TLorventa::BuildMenus() {
     connect(mFilterItems[i], &QAction::triggered, this, filterSlots[i]);
   }
 
+  config::AddConfigMenu(menuBar(), [this] { return mConfig; });
+
   QAction* help = menuBar()->addAction(QStringLiteral("?"));
   help->setObjectName(QStringLiteral("Help"));
   connect(help, &QAction::triggered, this, &TLorventa::HelpClick);
@@ -431,6 +435,13 @@ void TLorventa::ShowError(std::string_view text) {
                   this);
   box.setObjectName(QStringLiteral("ErrorBox"));
   box.exec();
+}
+
+std::optional<PartitionNameAnswer> TLorventa::AskPartitionName(const std::string& name) {
+  if (mAskCentrLib == nullptr) {
+    return std::nullopt;
+  }
+  return mAskCentrLib->Ask(name);
 }
 
 void TLorventa::ShowMessage(std::string_view text) {

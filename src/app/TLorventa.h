@@ -32,6 +32,10 @@ class FileDialogs;
 class TConfirm;
 class TExitConfirm;
 class TMessageWindow;
+namespace config {
+class TAskCentrLib;
+class TConfig;
+}  // namespace config
 
 enum class PaneId { Parts = 0, Cells = 1, Pads = 2, Symbols = 3 };
 
@@ -46,6 +50,9 @@ class TLorventa : public QMainWindow, public Host {
 
   // The windows the program creates once at start; the main window comes first.
   void AttachWindows(TConfirm* confirm, TExitConfirm* exitConfirm, TMessageWindow* messageWindow);
+  // The settings dialog, which the menu "Настройка" opens.
+  void AttachConfig(config::TConfig* config) { mConfig = config; }
+  void AttachPartitionReminder(config::TAskCentrLib* reminder) { mAskCentrLib = reminder; }
   // How the program ends on a fatal condition or a confirmed Exit; QCoreApplication::exit by
   // default.
   void SetEndProgram(std::function<void(int)> endProgram) { mEndProgram = std::move(endProgram); }
@@ -68,6 +75,7 @@ class TLorventa : public QMainWindow, public Host {
   void ShowResult(std::string_view text) override;
   void ShowError(std::string_view text) override;
   void ShowMessage(std::string_view text) override;
+  std::optional<PartitionNameAnswer> AskPartitionName(const std::string& name) override;
   void RecordRead(const Library& library, bool padStylesSorted) override;
 
  public slots:
@@ -144,6 +152,8 @@ class TLorventa : public QMainWindow, public Host {
   TConfirm* mConfirm = nullptr;
   TExitConfirm* mExitConfirm = nullptr;
   TMessageWindow* mMessageWindow = nullptr;
+  config::TConfig* mConfig = nullptr;
+  config::TAskCentrLib* mAskCentrLib = nullptr;
   std::function<void(int)> mEndProgram;
 
   std::array<Pane, 4> mPanes;

@@ -1,6 +1,7 @@
 // The desktop program: Russian Qt texts, the windows created once, then the message loop. For the
-// screenshot in the documentation only, LORVENTA_SCREENSHOT=library.lia:image.png opens the
-// library, saves a picture of the main window and ends.
+// screenshots in the documentation only, LORVENTA_SCREENSHOT=library.lia:image.png opens the
+// library, saves a picture of the main window and ends; LORVENTA_CONFIG_SCREENSHOTS=folder then
+// also saves a picture of every page of the settings dialog, showing the default settings.
 
 #include "app/FileDialogs.h"
 #include "app/ProgramWindows.h"
@@ -8,16 +9,59 @@
 #include "workflow/Document.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <exception>
 
 namespace {
 
-void TakeScreenshot(lorventa::TLorventa& window, const QString& request) {
+// Every page and sub-page of the settings dialog, shown without waiting, as it opens from the menu.
+bool TakeConfigScreenshots(lorventa::ProgramWindows& windows, const QString& folder) {
+  struct Shot {
+    int page;
+    const char* tabs;
+    int tab;
+    const char* file;
+  };
+  static constexpr Shot kShots[] = {
+      {0, nullptr,  0, "config-common.png"            },
+      {1, "Tab_MG", 0, "config-expedition-main.png"   },
+      {1, "Tab_MG", 1, "config-expedition-cells.png"  },
+      {1, "Tab_MG", 2, "config-expedition-symbols.png"},
+      {1, "Tab_MG", 3, "config-expedition-parts.png"  },
+      {2, "Tab_PS", 0, "config-pads-main.png"         },
+      {2, "Tab_PS", 1, "config-pads-cells.png"        },
+      {2, "Tab_PS", 2, "config-pads-symbols.png"      },
+      {2, "Tab_PS", 3, "config-pads-parts.png"        },
+      {3, "Tab_KI", 0, "config-kicad-main.png"        },
+      {3, "Tab_KI", 1, "config-kicad-parts.png"       },
+      {3, "Tab_KI", 2, "config-kicad-modules.png"     },
+  };
+  windows.lorventa().FormActivate();
+  lorventa::config::TConfig& dialog = windows.config();
+  dialog.ShowSettings();
+  dialog.show();
+  bool saved = true;
+  for (const Shot& shot : kShots) {
+    dialog.findChild<QTabWidget*>(QStringLiteral("SelectCAD"))->setCurrentIndex(shot.page);
+    if (shot.tabs != nullptr) {
+      dialog.findChild<QTabWidget*>(QString::fromLatin1(shot.tabs))->setCurrentIndex(shot.tab);
+    }
+    QCoreApplication::processEvents();
+    saved = dialog.grab().save(QDir(folder).filePath(QString::fromLatin1(shot.file))) && saved;
+  }
+  dialog.hide();
+  return saved;
+}
+
+void TakeScreenshot(lorventa::ProgramWindows& windows, const QString& request) {
+  lorventa::TLorventa& window = windows.lorventa();
   const qsizetype colon = request.lastIndexOf(u':');
   if (colon <= 0) {
     QCoreApplication::exit(2);
@@ -35,8 +79,12 @@ void TakeScreenshot(lorventa::TLorventa& window, const QString& request) {
   closer->start(100);
   window.OpenLibraryFile(library);
   closer->stop();
-  QTimer::singleShot(300, &window, [&window, image] {
-    const bool saved = window.grab().save(image);
+  QTimer::singleShot(300, &window, [&windows, image] {
+    bool saved = windows.lorventa().grab().save(image);
+    const QString configFolder = qEnvironmentVariable("LORVENTA_CONFIG_SCREENSHOTS");
+    if (!configFolder.isEmpty()) {
+      saved = TakeConfigScreenshots(windows, configFolder) && saved;
+    }
     QCoreApplication::exit(saved ? 0 : 1);
   });
 }
@@ -51,6 +99,14 @@ int main(int argc, char** argv) {
 
   try {
     lorventa::Document document;
+    // The pictures of the settings dialog show the defaults, whatever the settings file holds.
+    QTemporaryDir screenshotSettings;
+    if (!qEnvironmentVariableIsEmpty("LORVENTA_CONFIG_SCREENSHOTS")
+        && screenshotSettings.isValid()) {
+      document.settingsFile =
+          QFile::encodeName(screenshotSettings.filePath(QStringLiteral("lorventa.ini")))
+              .toStdString();
+    }
     lorventa::QtFileDialogs dialogs;
     const lorventa::SaveTargets targets = lorventa::BuiltInSaveTargets();
     lorventa::ProgramWindows windows(document, dialogs, targets);
@@ -58,9 +114,8 @@ int main(int argc, char** argv) {
 
     const QString screenshot = qEnvironmentVariable("LORVENTA_SCREENSHOT");
     if (!screenshot.isEmpty()) {
-      QTimer::singleShot(200, &windows.lorventa(), [&windows, screenshot] {
-        TakeScreenshot(windows.lorventa(), screenshot);
-      });
+      QTimer::singleShot(200, &windows.lorventa(),
+                         [&windows, screenshot] { TakeScreenshot(windows, screenshot); });
     }
     return application.exec();
   } catch (const std::exception& error) {

@@ -107,12 +107,12 @@ constexpr TextPair kKicadPinTypes[] = {
 constexpr DialogRange kNoRange{};
 constexpr DialogRange kWindowSize{150, 400, "150"};
 constexpr DialogRange kLineWidthPixels{0, 5, "0"};
-constexpr DialogRange kScale{1, 30, "1"};
+constexpr DialogRange kScale{1, 30, "1", RangeMeaning::PixelsPerMm};
 constexpr DialogRange kBorder{1, 50, "1"};
-constexpr DialogRange kThinLine{0.01, 5, "0,025"};
-constexpr DialogRange kSilkLine{0.01, 5, "0,2"};
-constexpr DialogRange kHeightFallback5{0.5, 10, "5"};
-constexpr DialogRange kHeightFallback4{0.5, 10, "4"};
+constexpr DialogRange kThinLine{0.01, 5, "0,025", RangeMeaning::Length};
+constexpr DialogRange kSilkLine{0.01, 5, "0,2", RangeMeaning::Length};
+constexpr DialogRange kHeight5{0.5, 10, "5", RangeMeaning::Length};
+constexpr DialogRange kHeight4{0.5, 10, "4", RangeMeaning::Length};
 
 constexpr std::string_view Bit(bool on) {
   return on ? "1" : "0";
@@ -135,6 +135,8 @@ constexpr SettingSpec MakeFlag(FlagSetting slot,
           kNoRange,
           0,
           {},
+          {},
+          UnitGroup::None,
           {}};
 }
 constexpr SettingSpec MakeChoice(ChoiceSetting slot,
@@ -153,6 +155,8 @@ constexpr SettingSpec MakeChoice(ChoiceSetting slot,
           kNoRange,
           items,
           {},
+          {},
+          UnitGroup::None,
           {}};
 }
 constexpr SettingSpec MakeInteger(IntegerSetting slot,
@@ -173,6 +177,8 @@ constexpr SettingSpec MakeInteger(IntegerSetting slot,
           range,
           0,
           {},
+          {},
+          UnitGroup::None,
           {}};
 }
 constexpr SettingSpec MakeReal(RealSetting slot,
@@ -181,7 +187,9 @@ constexpr SettingSpec MakeReal(RealSetting slot,
                                std::string_view value,
                                std::string_view ifMissing,
                                std::string_view saveFallback,
-                               DialogRange range) {
+                               DialogRange range,
+                               std::string_view unitLabel,
+                               UnitGroup unitGroup) {
   return {SettingKind::RealText,
           static_cast<int>(slot),
           control,
@@ -193,7 +201,9 @@ constexpr SettingSpec MakeReal(RealSetting slot,
           range,
           0,
           {},
-          {}};
+          {},
+          unitGroup,
+          unitLabel};
 }
 constexpr SettingSpec MakeText(TextSetting slot,
                                std::string_view control,
@@ -211,6 +221,8 @@ constexpr SettingSpec MakeText(TextSetting slot,
           kNoRange,
           0,
           {},
+          {},
+          UnitGroup::None,
           {}};
 }
 // A colour whose key is missing loads as 0x000001.
@@ -229,6 +241,8 @@ constexpr SettingSpec MakeColour(ColourSetting slot,
           kNoRange,
           0,
           {},
+          {},
+          UnitGroup::None,
           {}};
 }
 constexpr SettingSpec MakeCharTable(CharTableSetting slot,
@@ -246,6 +260,8 @@ constexpr SettingSpec MakeCharTable(CharTableSetting slot,
           kNoRange,
           0,
           rows,
+          {},
+          UnitGroup::None,
           {}};
 }
 constexpr SettingSpec MakeMapping(MappingSetting slot,
@@ -263,7 +279,13 @@ constexpr SettingSpec MakeMapping(MappingSetting slot,
           kNoRange,
           0,
           {},
-          rows};
+          rows,
+          UnitGroup::None,
+          {}};
+}
+
+constexpr std::string_view LabelName(std::string_view label) {
+  return label == "NoLabel" ? std::string_view() : label;
 }
 
 // The control name is spelled once, as the enumerator; most INI keys equal it.
@@ -275,8 +297,14 @@ constexpr SettingSpec MakeMapping(MappingSetting slot,
   MakeChoice(ChoiceSetting::name, #name, section, key, items)
 #define INTEGER(name, section, value, ifMissing, saveFallback, range) \
   MakeInteger(IntegerSetting::name, #name, section, value, ifMissing, saveFallback, range)
-#define REAL(name, section, value, ifMissing, saveFallback, range) \
-  MakeReal(RealSetting::name, #name, section, value, ifMissing, saveFallback, range)
+// Real settings name the unit label beside their field (NoLabel: a factor, which has none);
+// HKP_REAL ones follow the Expedition unit.
+#define REAL(name, section, value, ifMissing, saveFallback, range, label)            \
+  MakeReal(RealSetting::name, #name, section, value, ifMissing, saveFallback, range, \
+           LabelName(#label), UnitGroup::None)
+#define HKP_REAL(name, section, value, ifMissing, saveFallback, range, label)        \
+  MakeReal(RealSetting::name, #name, section, value, ifMissing, saveFallback, range, \
+           LabelName(#label), UnitGroup::Hkp)
 #define TEXT_KEY(name, section, key, value) MakeText(TextSetting::name, #name, section, key, value)
 #define COLOUR(name, section, value) MakeColour(ColourSetting::name, #name, section, value)
 #define CHAR_TABLE(name, section, rows) MakeCharTable(CharTableSetting::name, #name, section, rows)
@@ -360,26 +388,27 @@ constexpr SettingSpec kSchema[] = {
 
     FLAG(MG_OnRenamePadAtSize, "MG_Cells", false, false),
     FLAG(MG_OnLineAssyDef, "MG_Cells", true, false),
-    REAL(MG_LineAssyDef, "MG_Cells", "0,025", "0,025", "1", kThinLine),
+    HKP_REAL(MG_LineAssyDef, "MG_Cells", "0,025", "0,025", "1", kThinLine, MG_UnitLineAssy),
     FLAG(MG_OnLineSilkDef, "MG_Cells", true, false),
-    REAL(MG_LineSilkDef, "MG_Cells", "0,2", "0,2", "1", kSilkLine),
+    REAL(MG_LineSilkDef, "MG_Cells", "0,2", "0,2", "1", kSilkLine, MG_UnitLineSilk),
     FLAG(MG_OnCellAttrUp, "MG_Cells", true, false),
 
     CHAR_TABLE(MG_PadNameSwap, "MG_PadsNameFilter", kSlashesAndParentheses),
     CHAR_TABLE(MG_CellNameSwap, "MG_CellsNameFilter", kSlashesAndParentheses),
 
     FLAG(MG_OnSymbolRefDesHeightDef, "MG_Symbols", true, false),
-    REAL(MG_SymbolRefDesHeightDef, "MG_Symbols", "5", "5", "5", kHeightFallback5),
+    HKP_REAL(MG_SymbolRefDesHeightDef, "MG_Symbols", "5", "5", "5", kHeight5, MG_UnitRefDesHeight),
     FLAG(MG_OnSymbolTypeHeightDef, "MG_Symbols", true, false),
-    REAL(MG_SymbolTypeHeightDef, "MG_Symbols", "4", "4", "4", kHeightFallback5),
+    HKP_REAL(MG_SymbolTypeHeightDef, "MG_Symbols", "4", "4", "4", kHeight5, MG_UnitTypeHeight),
     FLAG(MG_OnSymbolPinNumHeightDef, "MG_Symbols", true, false),
-    REAL(MG_SymbolPinNumHeightDef, "MG_Symbols", "4", "4", "4", kHeightFallback5),
+    HKP_REAL(MG_SymbolPinNumHeightDef, "MG_Symbols", "4", "4", "4", kHeight5, MG_UnitPinNumHeight),
     FLAG(MG_OnSymbolPinDesHeightDef, "MG_Symbols", true, false),
-    REAL(MG_SymbolPinDesHeightDef, "MG_Symbols", "4", "4", "4", kHeightFallback5),
+    HKP_REAL(MG_SymbolPinDesHeightDef, "MG_Symbols", "4", "4", "4", kHeight5, MG_UnitPinDesHeight),
     FLAG(MG_OnSymbolPinNameHeightDef, "MG_Symbols", true, false),
-    REAL(MG_SymbolPinNameHeightDef, "MG_Symbols", "4", "4", "4", kHeightFallback5),
+    HKP_REAL(
+        MG_SymbolPinNameHeightDef, "MG_Symbols", "4", "4", "4", kHeight5, MG_UnitPinNameHeight),
     FLAG(MG_OnSymbolTextHeightDef, "MG_Symbols", true, false),
-    REAL(MG_SymbolTextHeightDef, "MG_Symbols", "4", "4", "4", kHeightFallback5),
+    HKP_REAL(MG_SymbolTextHeightDef, "MG_Symbols", "4", "4", "4", kHeight5, MG_UnitTextHeight),
     FLAG_KEY(MG_P2_5__2_54, "MG_Symbols", "MG_mmToInchOn", true, false),
     TEXT_KEY(MG_LibrarySymbolDir, "MG_Symbols", "MG_CentralLibSection", "Symbols"),
     FLAG(MG_OnRemember, "MG_Symbols", true, true),
@@ -403,29 +432,35 @@ constexpr SettingSpec kSchema[] = {
 
     FLAG(PS_OnRenamePadAtSize, "PS_Cells", false, false),
     FLAG(PS_OnLineAssyDef, "PS_Cells", true, false),
-    REAL(PS_LineAssyDef, "PS_Cells", "0,025", "0,025", "0,025", kThinLine),
+    REAL(PS_LineAssyDef, "PS_Cells", "0,025", "0,025", "0,025", kThinLine, PS_UnitLineAssy),
     FLAG(PS_OnLineSilkDef, "PS_Cells", true, false),
-    REAL(PS_LineSilkDef, "PS_Cells", "0,2", "0,2", "0,2", kSilkLine),
+    REAL(PS_LineSilkDef, "PS_Cells", "0,2", "0,2", "0,2", kSilkLine, PS_UnitLineSilk),
     FLAG(PS_OnCellAttrUp, "PS_Cells", true, false),
 
     CHAR_TABLE(PS_PadNameSwap, "PS_PadsNameFilter", kSlashesAndParentheses),
     CHAR_TABLE(PS_CellNameSwap, "PS_CellsNameFilter", kSlashesAndParentheses),
 
     FLAG(PS_OnSymbolRefDesHeightDef, "PS_Symbols", true, false),
-    REAL(PS_SymbolRefDesHeightDef, "PS_Symbols", "5", "5", "5", kHeightFallback5),
+    REAL(PS_SymbolRefDesHeightDef, "PS_Symbols", "5", "5", "5", kHeight5, PS_UnitRefDesHeight),
     FLAG(PS_OnSymbolTypeHeightDef, "PS_Symbols", true, false),
-    REAL(PS_SymbolTypeHeightDef, "PS_Symbols", "4", "4", "4", kHeightFallback4),
+    REAL(PS_SymbolTypeHeightDef, "PS_Symbols", "4", "4", "4", kHeight4, PS_UnitTypeHeight),
     FLAG(PS_OnSymbolPinNumHeightDef, "PS_Symbols", true, false),
-    REAL(PS_SymbolPinNumHeightDef, "PS_Symbols", "4", "4", "4", kHeightFallback4),
+    REAL(PS_SymbolPinNumHeightDef, "PS_Symbols", "4", "4", "4", kHeight4, PS_UnitPinNumHeight),
     FLAG(PS_OnSymbolPinDesHeightDef, "PS_Symbols", true, false),
-    REAL(PS_SymbolPinDesHeightDef, "PS_Symbols", "4", "4", "4", kHeightFallback4),
+    REAL(PS_SymbolPinDesHeightDef, "PS_Symbols", "4", "4", "4", kHeight4, PS_UnitPinDesHeight),
     FLAG(PS_OnSymbolPinNameHeightDef, "PS_Symbols", true, false),
-    REAL(PS_SymbolPinNameHeightDef, "PS_Symbols", "4", "4", "4", kHeightFallback4),
+    REAL(PS_SymbolPinNameHeightDef, "PS_Symbols", "4", "4", "4", kHeight4, PS_UnitPinNameHeight),
     FLAG(PS_OnSymbolTextHeightDef, "PS_Symbols", true, false),
-    REAL(PS_SymbolTextHeightDef, "PS_Symbols", "4", "4", "4", kHeightFallback4),
+    REAL(PS_SymbolTextHeightDef, "PS_Symbols", "4", "4", "4", kHeight4, PS_UnitTextHeight),
     FLAG(PS_OnSymbolLineWidthDef, "PS_Symbols", true, false),
-    REAL(PS_SymbolLineWidthDef, "PS_Symbols", "0,25", "0,25", "0,25", kThinLine),
-    REAL(PS_SymbolLinePinWidth, "PS_Symbols", "0,25", "0,25", "0,25", kThinLine),
+    REAL(PS_SymbolLineWidthDef, "PS_Symbols", "0,25", "0,25", "0,25", kThinLine, PS_UnitLineWidth),
+    REAL(PS_SymbolLinePinWidth,
+         "PS_Symbols",
+         "0,25",
+         "0,25",
+         "0,25",
+         kThinLine,
+         PS_UnitLinePinWidth),
     FLAG_KEY(PS_P2_5__2_54, "PS_Symbols", "PS_mmToInchOn", true, false),
 
     CHAR_TABLE(PS_SymbolNameSwap, "PS_SymbolsNameFilter", kSymbolNameChars),
@@ -445,31 +480,31 @@ constexpr SettingSpec kSchema[] = {
     CHAR_TABLE(KI_PadNameSwap, "KI_PadsNameFilter", kSlashesAndParentheses),
 
     FLAG(KI_OnLineAssyDef, "KI_Moduls", true, false),
-    REAL(KI_LineAssyDef, "KI_Moduls", "0,025", "0,025", "1", kThinLine),
+    REAL(KI_LineAssyDef, "KI_Moduls", "0,025", "0,025", "1", kThinLine, KI_UnitLineAssy),
     FLAG(KI_OnLineSilkDef, "KI_Moduls", true, false),
-    REAL(KI_LineSilkDef, "KI_Moduls", "0,2", "0,025", "1", kSilkLine),
+    REAL(KI_LineSilkDef, "KI_Moduls", "0,2", "0,025", "1", kSilkLine, KI_UnitLineSilk),
 
     CHAR_TABLE(KI_ModNameSwap, "KI_ModulsNameFilter", kSlashesAndParentheses),
 
     FLAG(KI_OnCompRefDesHeightDef, "KI_Comp", true, false),
-    REAL(KI_CompRefDesHeightDef, "KI_Comp", "4", "4", "4", kHeightFallback4),
+    REAL(KI_CompRefDesHeightDef, "KI_Comp", "4", "4", "4", kHeight4, KI_UnitRefDesHeight),
     FLAG(KI_OnCompTypeHeightDef, "KI_Comp", true, false),
-    REAL(KI_CompTypeHeightDef, "KI_Comp", "3", "3", "3", kHeightFallback4),
+    REAL(KI_CompTypeHeightDef, "KI_Comp", "3", "3", "3", kHeight4, KI_UnitTypeHeight),
     FLAG(KI_OnCompPinNumHeightDef, "KI_Comp", true, false),
-    REAL(KI_CompPinNumHeightDef, "KI_Comp", "3", "3", "3", kHeightFallback4),
+    REAL(KI_CompPinNumHeightDef, "KI_Comp", "3", "3", "3", kHeight4, KI_UnitPinNumHeight),
     FLAG(KI_OnCompPinDesHeightDef, "KI_Comp", true, false),
-    REAL(KI_CompPinDesHeightDef, "KI_Comp", "3", "3", "3", kHeightFallback4),
+    REAL(KI_CompPinDesHeightDef, "KI_Comp", "3", "3", "3", kHeight4, KI_UnitPinDesHeight),
     FLAG(KI_OnCompPinNameHeightDef, "KI_Comp", true, false),
-    REAL(KI_CompPinNameHeightDef, "KI_Comp", "3", "3", "3", kHeightFallback4),
+    REAL(KI_CompPinNameHeightDef, "KI_Comp", "3", "3", "3", kHeight4, KI_UnitPinNameHeight),
     FLAG(KI_OnCompTextHeightDef, "KI_Comp", true, false),
-    REAL(KI_CompTextHeightDef, "KI_Comp", "3", "3", "3", kHeightFallback4),
+    REAL(KI_CompTextHeightDef, "KI_Comp", "3", "3", "3", kHeight4, KI_UnitTextHeight),
     FLAG(KI_OnCompPinLengthChange, "KI_Comp", false, false),
     FLAG(KI_OnCompPinLengthFix, "KI_Comp", true, true),
-    REAL(KI_CompPinLengthFix, "KI_Comp", "5", "5", "5", kNoRange),
+    REAL(KI_CompPinLengthFix, "KI_Comp", "5", "5", "5", kNoRange, KI_UnitPinLength),
     FLAG(KI_OnCompPinLengthIncrement, "KI_Comp", false, false),
-    REAL(KI_CompPinLengthIncrement, "KI_Comp", "5", "5", "5", kNoRange),
+    REAL(KI_CompPinLengthIncrement, "KI_Comp", "5", "5", "5", kNoRange, KI_UnitPinLength1),
     FLAG(KI_OnCompPinLengthMult, "KI_Comp", false, false),
-    REAL(KI_CompPinLengthMult, "KI_Comp", "1", "1", "1", kNoRange),
+    REAL(KI_CompPinLengthMult, "KI_Comp", "1", "1", "1", kNoRange, NoLabel),
     FLAG(KI_CompWOSymbol, "KI_Comp", true, false),
     FLAG(KI_CompWOMod, "KI_Comp", true, false),
     FLAG_KEY(KI_P2_5__2_54, "KI_Comp", "KI_mmToInchOn", true, false),
@@ -484,6 +519,7 @@ constexpr SettingSpec kSchema[] = {
 #undef CHOICE_KEY
 #undef INTEGER
 #undef REAL
+#undef HKP_REAL
 #undef TEXT_KEY
 #undef COLOUR
 #undef CHAR_TABLE

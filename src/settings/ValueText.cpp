@@ -109,8 +109,8 @@ std::optional<double> ParseRealText(std::string_view text) {
   return value;
 }
 
-std::string FormatRealText(double value) {
-  std::string text = Sprintf("%.15g", value);
+std::string FormatRealText(double value, int significantDigits) {
+  std::string text = Sprintf("%.*g", significantDigits, value);
   for (char& c : text) {
     if (c == '.') {
       c = ',';

@@ -18,7 +18,8 @@ std::optional<std::int32_t> ParseIntegerText(std::string_view text);
 // are allowed. A point is not a decimal separator here.
 std::optional<double> ParseRealText(std::string_view text);
 
-// %.15g with a comma in place of the point: 0.025 -> "0,025", 5 -> "5".
-std::string FormatRealText(double value);
+// %.15g with a comma in place of the point: 0.025 -> "0,025", 5 -> "5". Fewer significant digits
+// round for display only (hints), never for a stored value.
+std::string FormatRealText(double value, int significantDigits = 15);
 
 }  // namespace lorventa

@@ -15,10 +15,10 @@ namespace lorventa {
 
 struct Library;
 
-// What the partition-name reminder before an Expedition save was closed with.
-struct PartitionAnswer {
-  std::string name;  // as typed (UTF-8)
-  bool offRemember = false;
+// What the partition-name reminder before an Expedition save holds when it is closed.
+struct PartitionNameAnswer {
+  std::string name;          // CP1251, as typed (empty is accepted)
+  bool offRemember = false;  // "Не напоминать"
 };
 
 class Host : public Progress {
@@ -34,10 +34,11 @@ class Host : public Progress {
   // A plain message box with an OK button, for a remark that is no error.
   virtual void ShowMessage(std::string_view text) = 0;
 
-  // The reminder of the central library's partition name; nullopt when this host has no one to
-  // ask (the batch converter), and the stored name is used unchanged.
-  virtual std::optional<PartitionAnswer> AskPartitionName(std::string_view current) {
-    (void)current;
+  // The reminder of the central library's partition name (CP1251), shown with "Не напоминать"
+  // cleared; nullopt when this host has no one to ask (the batch converter): the stored name is
+  // then used unchanged and nothing is saved.
+  virtual std::optional<PartitionNameAnswer> AskPartitionName(const std::string& name) {
+    (void)name;
     return std::nullopt;
   }
 

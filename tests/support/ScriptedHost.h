@@ -47,6 +47,15 @@ class ScriptedHost : public Host {
     messages.emplace_back(text);
     calls.push_back("message: " + messages.back());
   }
+  std::optional<PartitionNameAnswer> AskPartitionName(const std::string& name) override {
+    partitionQuestions.push_back(name);
+    if (partitionAnswers.empty()) {
+      return std::nullopt;
+    }
+    PartitionNameAnswer answer = partitionAnswers.front();
+    partitionAnswers.pop_front();
+    return answer;
+  }
   void RecordRead(const Library&, bool padStylesSorted) override {
     ++recordsRead;
     if (padStylesSorted) {
@@ -61,6 +70,9 @@ class ScriptedHost : public Host {
   std::vector<std::filesystem::path> questions;
   std::vector<std::string> questionTexts;
   std::deque<OverwriteAnswer> answers;
+  // Answers to the partition reminder; none left: nobody to ask.
+  std::deque<PartitionNameAnswer> partitionAnswers;
+  std::vector<std::string> partitionQuestions;
   std::string statusText;
   int repaints = 0;
   int progressMax = 0;
