@@ -4,8 +4,8 @@
 #include "library/FieldReader.h"
 #include "library/GraphicItems.h"
 
+#include <array>
 #include <string>
-#include <vector>
 
 namespace lorventa {
 namespace {
@@ -231,8 +231,11 @@ ReadStatus ReadCellGraphic(std::string_view text,
   return ReadStatus::Accepted();
 }
 
-void LogSkippedVias(const Cell& cell, const std::vector<int>& skippedVias, MessageLog& log) {
-  for (std::size_t g = 0; g < skippedVias.size(); ++g) {
+// Vias skipped per graphic.
+using SkippedVias = std::array<int, kMaxGraphics>;
+
+void LogSkippedVias(const Cell& cell, const SkippedVias& skippedVias, MessageLog& log) {
+  for (std::size_t g = 0; g < cell.graphics.size(); ++g) {
     if (skippedVias[g] > 0) {
       log.LogMessage(
           "%i:\tВ корпусе \"%s\" (графика \"%s\") пропущены переходные отверстия: %i.\r\n",
@@ -261,7 +264,7 @@ ReadStatus ReadCell(std::string_view record, ReadContext& context) {
   if (graphicAt == kNotFound) {
     return fields.FailMissing(kCellGraphicsMissing);
   }
-  std::vector<int> skippedVias;
+  SkippedVias skippedVias{};
   for (; graphicAt != kNotFound; graphicAt = fields.Find(kGraphicsDef, graphicAt)) {
     const auto graphicText = BalancedList(record, graphicAt, context.lists);
     if (!graphicText) {
@@ -282,7 +285,7 @@ ReadStatus ReadCell(std::string_view record, ReadContext& context) {
     CellGraphic& graphic = cell.graphics.emplace_back();
     graphic.name = *graphicName;
     const ReadStatus status = ReadCellGraphic(*graphicText, context, graphic, cellIndex,
-                                              graphicIndex, skippedVias.emplace_back());
+                                              graphicIndex, skippedVias[graphicIndex]);
     if (!status.Ok()) {
       return status;
     }
@@ -292,9 +295,7 @@ ReadStatus ReadCell(std::string_view record, ReadContext& context) {
   LogSkippedVias(cell, skippedVias, context.log);
   library.cells.push_back(std::move(cell));
   library.cellNames.Add(library.cells.back().name, cellIndex);
-  if (!library.cells.back().originalName.empty()) {
-    library.cellOriginalNames.Add(library.cells.back().originalName, cellIndex);
-  }
+  AddOriginalName(library.cellOriginalNames, library.cells.back(), cellIndex);
   return ReadStatus::Accepted();
 }
 

@@ -20,8 +20,8 @@ std::size_t SkipBlanks(std::string_view text, std::size_t at) {
 
 // Where a keyword's value starts: one character past a keyword, or past the blanks that a keyword
 // given with its blank matched.
-std::size_t ValueStart(std::string_view keyword, const KeywordHit& hit) {
-  return keyword.ends_with(' ') ? hit.end : hit.end + 1;
+std::size_t ValueStart(Keyword keyword, const KeywordHit& hit) {
+  return keyword.EndsWithBlank() ? hit.end : hit.end + 1;
 }
 
 // The value from start up to the next ")", leading blanks left out; nullopt when no ")" follows.
@@ -48,7 +48,10 @@ std::size_t MatchRest(std::string_view text, std::size_t at, std::string_view re
     }
     at = blanks;
     rest.remove_prefix(1);
-    const std::size_t wordLength = std::min(rest.find(' '), rest.size());
+    std::size_t wordLength = 0;
+    while (wordLength < rest.size() && rest[wordLength] != ' ') {
+      ++wordLength;
+    }
     const std::string_view word = rest.substr(0, wordLength);
     if (text.substr(at, word.size()) != word) {
       return kNotFound;
@@ -59,27 +62,46 @@ std::size_t MatchRest(std::string_view text, std::size_t at, std::string_view re
   return at;
 }
 
-}  // namespace
-
-std::size_t FindOutsideQuotes(std::string_view text, std::string_view keyword, std::size_t from) {
+// The first occurrence that find(text, at) gives at or after from, that lies outside quoted
+// strings and that accept takes. A hit that accept refuses is known to lie outside quotes, so the
+// search for quotes goes on from there rather than from `from` again.
+template <class Find, class Accept>
+std::size_t FindOutsideQuotesWhere(std::string_view text,
+                                   std::size_t from,
+                                   Find&& find,
+                                   Accept&& accept) {
   std::size_t position = from;
-  std::size_t hit = FindKeyword(text, keyword, position);
+  std::size_t hit = find(text, position);
   while (hit != kNotFound) {
     // Only a quote before the hit can hide it; looking further would rescan the rest of a long
     // quote-free block for every list in it.
     const std::size_t quote = text.substr(0, hit).find('"', position);
     if (quote == kNotFound) {
-      return hit;
+      if (accept(hit)) {
+        return hit;
+      }
+      position = hit;
+      hit = find(text, hit + 1);
+      continue;
     }
     position = SkipQuoted(text, quote);
     if (position == kNotFound) {
       return kNotFound;  // the rest of the text is inside an unclosed string
     }
     if (hit < position) {
-      hit = FindKeyword(text, keyword, position);
+      hit = find(text, position);
     }
   }
   return kNotFound;
+}
+
+}  // namespace
+
+std::size_t FindOutsideQuotes(std::string_view text, std::string_view keyword, std::size_t from) {
+  return FindOutsideQuotesWhere(
+      text, from,
+      [keyword](std::string_view in, std::size_t at) { return FindKeyword(in, keyword, at); },
+      [](std::size_t) { return true; });
 }
 
 std::optional<std::string_view> ListCursor::Next() {
@@ -156,37 +178,31 @@ FieldReader FieldReader::Zone(std::size_t begin, std::size_t end) const {
   return FieldReader(mText.substr(begin, end - begin), mUnits);
 }
 
-KeywordHit FieldReader::Match(std::string_view keyword, std::size_t from) const {
-  const std::size_t blank = keyword.find(' ');
-  if (blank == kNotFound) {
-    const std::size_t at = FindOutsideQuotes(mText, keyword, from);
-    return at == kNotFound ? KeywordHit{} : KeywordHit{at, at + keyword.size()};
-  }
-  const std::string_view first = keyword.substr(0, blank);
-  const std::string_view rest = keyword.substr(blank);
-  for (std::size_t at = FindOutsideQuotes(mText, first, from); at != kNotFound;
-       at = FindOutsideQuotes(mText, first, at + 1)) {
-    const std::size_t end = MatchRest(mText, at + first.size(), rest);
-    if (end != kNotFound) {
-      return {at, end};
-    }
-  }
-  return {};
+KeywordHit FieldReader::MatchWords(Keyword keyword, std::size_t from) const {
+  // The rest starts with a blank, so only a first word that a blank follows can match.
+  const std::string_view first = keyword.FirstWord();
+  const std::string_view rest = keyword.Rest();
+  std::size_t end = kNotFound;
+  const std::size_t at = FindOutsideQuotesWhere(
+      mText, from,
+      [first](std::string_view in, std::size_t at) {
+        return FindKeywordBeforeBlank(in, first, at);
+      },
+      [&](std::size_t hit) {
+        end = MatchRest(mText, hit + first.size(), rest);
+        return end != kNotFound;
+      });
+  return at == kNotFound ? KeywordHit{} : KeywordHit{at, end};
 }
 
 std::size_t FieldReader::FindBeforeBlank(std::string_view word, std::size_t from) const {
-  for (std::size_t at = Find(word, from); at != kNotFound; at = Find(word, at + 1)) {
-    const std::size_t after = at + word.size();
-    if (after < mText.size()
-        && (mText[after] == ' ' || mText[after] == '\t' || mText[after] == '\r'
-            || mText[after] == '\n')) {
-      return at;
-    }
-  }
-  return kNotFound;
+  return FindOutsideQuotesWhere(
+      mText, from,
+      [word](std::string_view in, std::size_t at) { return FindKeywordBeforeBlank(in, word, at); },
+      [](std::size_t) { return true; });
 }
 
-bool FieldReader::IsFollowedBy(std::string_view keyword, std::string_view word) const {
+bool FieldReader::IsFollowedBy(Keyword keyword, std::string_view word) const {
   const KeywordHit hit = Match(keyword);
   if (!hit.Found()) {
     return false;
@@ -199,7 +215,7 @@ ReadStatus FieldReader::FailAt(int code, std::size_t at) const {
   return ReadStatus::Failed(code, mText.data() + std::min(at, mText.size()));
 }
 
-FieldResult<std::optional<std::string_view>> FieldReader::Value(std::string_view keyword,
+FieldResult<std::optional<std::string_view>> FieldReader::Value(Keyword keyword,
                                                                 int missingCode,
                                                                 int runsToEndCode) const {
   const KeywordHit hit = Match(keyword);
@@ -216,7 +232,7 @@ FieldResult<std::optional<std::string_view>> FieldReader::Value(std::string_view
   return value;
 }
 
-FieldResult<double> FieldReader::Length(std::string_view keyword,
+FieldResult<double> FieldReader::Length(Keyword keyword,
                                         int missingCode,
                                         int runsToEndCode,
                                         double absent) const {
@@ -226,7 +242,7 @@ FieldResult<double> FieldReader::Length(std::string_view keyword,
                   });
 }
 
-FieldResult<double> FieldReader::Number(std::string_view keyword,
+FieldResult<double> FieldReader::Number(Keyword keyword,
                                         int missingCode,
                                         int runsToEndCode,
                                         double absent) const {
@@ -235,9 +251,7 @@ FieldResult<double> FieldReader::Number(std::string_view keyword,
       [&](std::optional<std::string_view> value) { return value ? ParseNumber(*value) : absent; });
 }
 
-FieldResult<int> FieldReader::Integer(std::string_view keyword,
-                                      int missingCode,
-                                      int runsToEndCode) const {
+FieldResult<int> FieldReader::Integer(Keyword keyword, int missingCode, int runsToEndCode) const {
   return MapField(Number(keyword, missingCode, runsToEndCode), TruncateToInt);
 }
 
@@ -258,7 +272,7 @@ FieldResult<PointField> FieldReader::PointAt(std::size_t keywordAt,
   return PointField{parsed->point, start + parsed->end};
 }
 
-FieldResult<PointField> FieldReader::Point(std::string_view keyword,
+FieldResult<PointField> FieldReader::Point(Keyword keyword,
                                            std::size_t from,
                                            int missingCode,
                                            int malformedCode) const {
@@ -269,7 +283,7 @@ FieldResult<PointField> FieldReader::Point(std::string_view keyword,
   return PointAt(hit.at, hit.end - hit.at, malformedCode);
 }
 
-FieldResult<std::optional<PointField>> FieldReader::OptionalPoint(std::string_view keyword,
+FieldResult<std::optional<PointField>> FieldReader::OptionalPoint(Keyword keyword,
                                                                   std::size_t from,
                                                                   int malformedCode) const {
   const KeywordHit hit = Match(keyword, from);
@@ -313,7 +327,7 @@ FieldResult<NameField> FieldReader::NameAt(std::size_t from, int unclosedCode) c
   return NameField{mText.substr(start, end - start), end};
 }
 
-FieldResult<std::optional<NameField>> FieldReader::Name(std::string_view keyword,
+FieldResult<std::optional<NameField>> FieldReader::Name(Keyword keyword,
                                                         int missingCode,
                                                         int unclosedCode) const {
   const KeywordHit hit = Match(keyword);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <string_view>
@@ -86,6 +87,39 @@ struct PointField {
   std::size_t end = 0;  // index in the searched text just past the point's ")"
 };
 
+// A keyword the readers look for, with where its first word ends, worked out when the program is
+// compiled: keywords are the readers' own constants, and this runs for every field of every item.
+// Sixteen bytes, so that it travels in registers like the string_view it replaces.
+class Keyword {
+ public:
+  // NOLINTNEXTLINE(google-explicit-constructor): keywords are written as literals at the calls
+  consteval Keyword(std::string_view text)
+      : mData(text.data()),
+        mSize(static_cast<std::uint32_t>(text.size())),
+        mFirstWord(static_cast<std::uint32_t>(FirstWordLength(text))) {}
+  // NOLINTNEXTLINE(google-explicit-constructor)
+  consteval Keyword(const char* text) : Keyword(std::string_view(text)) {}
+
+  std::string_view Text() const { return {mData, mSize}; }
+  std::size_t Size() const { return mSize; }
+  // The keyword up to its first blank; all of it when it has none.
+  std::string_view FirstWord() const { return {mData, mFirstWord}; }
+  // From its first blank on ("" when it has none).
+  std::string_view Rest() const { return {mData + mFirstWord, mSize - mFirstWord}; }
+  bool HasBlank() const { return mFirstWord != mSize; }
+  bool EndsWithBlank() const { return mSize > 0 && mData[mSize - 1] == ' '; }
+
+ private:
+  static consteval std::size_t FirstWordLength(std::string_view text) {
+    const std::size_t blank = text.find(' ');
+    return blank == std::string_view::npos ? text.size() : blank;
+  }
+
+  const char* mData;
+  std::uint32_t mSize;
+  std::uint32_t mFirstWord;
+};
+
 // Where a keyword matched: from its first byte up to just past its last (its blanks included).
 struct KeywordHit {
   std::size_t at = kNotFound;
@@ -110,16 +144,20 @@ class FieldReader {
   FieldReader Zone(std::size_t begin, std::size_t end) const;
 
   // The first match of keyword at or after from (from outside a quoted string).
-  KeywordHit Match(std::string_view keyword, std::size_t from = 0) const;
-  std::size_t Find(std::string_view keyword, std::size_t from = 0) const {
-    return Match(keyword, from).at;
+  KeywordHit Match(Keyword keyword, std::size_t from = 0) const {
+    if (keyword.HasBlank()) {
+      return MatchWords(keyword, from);
+    }
+    const std::size_t at = FindOutsideQuotes(mText, keyword.Text(), from);
+    return {at, at == kNotFound ? kNotFound : at + keyword.Size()};
   }
-  bool Contains(std::string_view keyword) const { return Find(keyword) != kNotFound; }
+  std::size_t Find(Keyword keyword, std::size_t from = 0) const { return Match(keyword, from).at; }
+  bool Contains(Keyword keyword) const { return Find(keyword) != kNotFound; }
   // The first occurrence of word at or after from that a blank, tab or line break follows.
   std::size_t FindBeforeBlank(std::string_view word, std::size_t from = 0) const;
   // The keyword occurs and, one character after it and any further blanks, word begins:
   // "(isVisible" + "True".
-  bool IsFollowedBy(std::string_view keyword, std::string_view word) const;
+  bool IsFollowedBy(Keyword keyword, std::string_view word) const;
 
   // A failure stopping at index at of this text (clamped to its end).
   ReadStatus FailAt(int code, std::size_t at) const;
@@ -128,21 +166,21 @@ class FieldReader {
 
   // The value text of the keyword; an empty optional when the keyword is absent and missingCode
   // is kOptionalField.
-  FieldResult<std::optional<std::string_view>> Value(std::string_view keyword,
+  FieldResult<std::optional<std::string_view>> Value(Keyword keyword,
                                                      int missingCode,
                                                      int runsToEndCode) const;
   // A length in millimetres, or absent when the keyword is optional and missing.
-  FieldResult<double> Length(std::string_view keyword,
+  FieldResult<double> Length(Keyword keyword,
                              int missingCode,
                              int runsToEndCode,
                              double absent = 0) const;
   // A plain number (angles), or absent when the keyword is optional and missing.
-  FieldResult<double> Number(std::string_view keyword,
+  FieldResult<double> Number(Keyword keyword,
                              int missingCode,
                              int runsToEndCode,
                              double absent = 0) const;
   // A number truncated toward zero.
-  FieldResult<int> Integer(std::string_view keyword, int missingCode, int runsToEndCode) const;
+  FieldResult<int> Integer(Keyword keyword, int missingCode, int runsToEndCode) const;
 
   // The point given right after the keyword at index keywordAt; the point's own text ends at the
   // next ")".
@@ -150,11 +188,11 @@ class FieldReader {
                                   std::size_t keywordLength,
                                   int malformedCode) const;
   // The point of the first keyword at or after from.
-  FieldResult<PointField> Point(std::string_view keyword,
+  FieldResult<PointField> Point(Keyword keyword,
                                 std::size_t from,
                                 int missingCode,
                                 int malformedCode) const;
-  FieldResult<std::optional<PointField>> OptionalPoint(std::string_view keyword,
+  FieldResult<std::optional<PointField>> OptionalPoint(Keyword keyword,
                                                        std::size_t from,
                                                        int malformedCode) const;
 
@@ -165,11 +203,13 @@ class FieldReader {
   FieldResult<NameField> NameAt(std::size_t from, int unclosedCode) const;
   // The name after the first match of keyword; an empty optional when the keyword is absent and
   // missingCode is kOptionalField.
-  FieldResult<std::optional<NameField>> Name(std::string_view keyword,
+  FieldResult<std::optional<NameField>> Name(Keyword keyword,
                                              int missingCode,
                                              int unclosedCode) const;
 
  private:
+  KeywordHit MatchWords(Keyword keyword, std::size_t from) const;
+
   std::string_view mText;
   FileUnits mUnits;
 };

@@ -43,9 +43,7 @@ void RebuildNameIndexes(Library& library) {
   auto rebuildOriginal = [](NameIndex& index, const auto& records) {
     index.Clear();
     for (std::size_t i = 0; i < records.size(); ++i) {
-      if (!records[i].originalName.empty()) {
-        index.Add(records[i].originalName, static_cast<int>(i));
-      }
+      AddOriginalName(index, records[i], static_cast<int>(i));
     }
   };
   rebuildOriginal(library.cellOriginalNames, library.cells);

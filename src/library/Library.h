@@ -316,6 +316,14 @@ struct Library {
 // Every collection emptied, every index cleared; the library name and unit stay.
 void ResetLibrary(Library& library);
 void RebuildNameIndexes(Library& library);
+// Indexes a cell's or symbol's originalName for the references that no name matches; one equal to
+// the record's own name is found by name already and is left out.
+template <class Record>
+void AddOriginalName(NameIndex& index, const Record& record, int at) {
+  if (!record.originalName.empty() && record.originalName != record.name) {
+    index.Add(record.originalName, at);
+  }
+}
 // The cell or symbol a component names: the first of that name, else the first whose
 // originalName it is; kNoIndex when neither exists.
 int FindCell(const Library& library, std::string_view name);

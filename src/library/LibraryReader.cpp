@@ -17,14 +17,14 @@
 namespace lorventa {
 namespace {
 
-struct Keyword {
+struct RecordKeyword {
   std::string_view text;  // compared over its whole length
   RecordKind kind;
 };
 
 // symbolDef and compDef are recognised by their first nine and seven characters, as the original
 // reader did; a hand-edited "(symbolDe..." record therefore still reaches the symbol reader.
-constexpr Keyword kKeywords[] = {
+constexpr RecordKeyword kKeywords[] = {
     {"(padStyleDef",        RecordKind::PadStyle },
     {"(viaStyleDef",        RecordKind::ViaStyle },
     {"(textStyleDef",       RecordKind::TextStyle},
@@ -102,7 +102,7 @@ std::unexpected<Fatal> FailFatal(MessageLog& log,
 }  // namespace
 
 RecordKind ClassifyRecord(std::string_view record) {
-  for (const Keyword& keyword : kKeywords) {
+  for (const RecordKeyword& keyword : kKeywords) {
     if (record.size() >= keyword.text.size()
         && Cp1251EqualNoCase(record.substr(0, keyword.text.size()), keyword.text)) {
       return keyword.kind;

@@ -153,7 +153,7 @@ class PartReader {
     }
 
     struct Field {
-      std::string_view keyword;
+      Keyword keyword;
       int missing;
       int* target;
     };

@@ -96,31 +96,53 @@ bool SameBytes(const char* a, const char* b, std::size_t length) {
 
 }  // namespace
 
-std::size_t FindKeyword(std::string_view text, std::string_view keyword, std::size_t from) {
+namespace {
+
+// The first occurrence of keyword at or after from; with kBlankAfter only one that a blank, tab or
+// line break follows.
+template <bool kBlankAfter>
+std::size_t FindKeywordIn(std::string_view text, std::string_view keyword, std::size_t from) {
   const std::size_t length = keyword.size();
-  if (length < 2) {
-    return text.find(keyword, from);
-  }
-  if (text.size() < length || from > text.size() - length) {
+  const std::size_t needed = length + (kBlankAfter ? 1 : 0);
+  if (text.size() < needed || from > text.size() - needed) {
     return std::string_view::npos;
   }
   const char* const data = text.data();
+  auto matchesAt = [&](std::size_t at) {
+    return SameBytes(data + at + 2, keyword.data() + 2, length - 2)
+           && (!kBlankAfter || IsBlank(data[at + length]));
+  };
   const char first = keyword[0];
   const char second = keyword[1];
-  const std::size_t lastStart = text.size() - length;  // the last index a match can start at
+  const std::size_t lastStart = text.size() - needed;  // the last index a match can start at
   std::size_t i = from;
 #if defined(__SSE2__)
   // Candidates are positions where the first two bytes match; only those are compared in full.
   const __m128i firstBytes = _mm_set1_epi8(first);
   const __m128i secondBytes = _mm_set1_epi8(second);
-  while (i + 16 <= lastStart + 1) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+  auto candidates = [&](std::size_t at) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 1));
+    return static_cast<unsigned>(_mm_movemask_epi8(
         _mm_and_si128(_mm_cmpeq_epi8(here, firstBytes), _mm_cmpeq_epi8(next, secondBytes))));
+  };
+  // Two blocks at a time: most blocks hold no candidate, so the loop itself is what costs.
+  while (i + 32 <= lastStart + 1) {
+    unsigned mask = candidates(i) | (candidates(i + 16) << 16);
     while (mask != 0) {
       const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
-      if (SameBytes(data + at + 2, keyword.data() + 2, length - 2)) {
+      if (matchesAt(at)) {
+        return at;
+      }
+      mask &= mask - 1;
+    }
+    i += 32;
+  }
+  while (i + 16 <= lastStart + 1) {
+    unsigned mask = candidates(i);
+    while (mask != 0) {
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (matchesAt(at)) {
         return at;
       }
       mask &= mask - 1;
@@ -129,12 +151,35 @@ std::size_t FindKeyword(std::string_view text, std::string_view keyword, std::si
   }
 #endif
   for (; i <= lastStart; ++i) {
-    if (data[i] == first && data[i + 1] == second
-        && SameBytes(data + i + 2, keyword.data() + 2, length - 2)) {
+    if (data[i] == first && data[i + 1] == second && matchesAt(i)) {
       return i;
     }
   }
   return std::string_view::npos;
+}
+
+}  // namespace
+
+std::size_t FindKeyword(std::string_view text, std::string_view keyword, std::size_t from) {
+  if (keyword.size() < 2) {
+    return text.find(keyword, from);
+  }
+  return FindKeywordIn<false>(text, keyword, from);
+}
+
+std::size_t FindKeywordBeforeBlank(std::string_view text,
+                                   std::string_view keyword,
+                                   std::size_t from) {
+  if (keyword.size() < 2) {
+    for (std::size_t at = text.find(keyword, from); at != std::string_view::npos;
+         at = text.find(keyword, at + 1)) {
+      if (at + keyword.size() < text.size() && IsBlank(text[at + keyword.size()])) {
+        return at;
+      }
+    }
+    return std::string_view::npos;
+  }
+  return FindKeywordIn<true>(text, keyword, from);
 }
 
 std::size_t SkipQuoted(std::string_view text, std::size_t openQuote) {
@@ -449,9 +494,10 @@ std::size_t FindNear(std::string_view text, char wanted, std::size_t from) {
   return std::string_view::npos;
 }
 
+// Numbers and unit words are all above the blank in the code table: one comparison each.
 std::size_t FindBlank(std::string_view text, std::size_t from) {
   for (std::size_t i = from; i < text.size(); ++i) {
-    if (IsBlank(text[i])) {
+    if (static_cast<unsigned char>(text[i]) <= ' ' && IsBlank(text[i])) {
       return i;
     }
   }

@@ -31,6 +31,10 @@ std::int64_t LineNumberAt(std::string_view text, std::size_t offset);
 // The first occurrence of keyword in text at or after from (npos when none): the same answer as
 // std::string_view::find, faster on the short, parenthesis-dense texts of library items.
 std::size_t FindKeyword(std::string_view text, std::string_view keyword, std::size_t from = 0);
+// The same for an occurrence that a blank, tab or line break follows.
+std::size_t FindKeywordBeforeBlank(std::string_view text,
+                                   std::string_view keyword,
+                                   std::size_t from = 0);
 
 // Index just past the quoted string that starts at text[openQuote] (a '"'), or npos when the
 // closing quote is missing.

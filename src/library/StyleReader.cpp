@@ -28,7 +28,7 @@ std::string_view ShapeCode(std::string_view shapeType) {
   return {};
 }
 
-std::size_t FindEither(const FieldReader& fields, std::string_view first, std::string_view second) {
+std::size_t FindEither(const FieldReader& fields, Keyword first, Keyword second) {
   return std::min(fields.Find(first), fields.Find(second));
 }
 
@@ -196,7 +196,7 @@ FieldResult<Font> ReadFont(const FieldReader& block, const FontCodes& codes) {
   return Font{face->value, *height, *width};
 }
 
-FieldResult<bool> IsTrue(const FieldReader& fields, std::string_view keyword, int missingCode) {
+FieldResult<bool> IsTrue(const FieldReader& fields, Keyword keyword, int missingCode) {
   return MapField(fields.Value(keyword, missingCode, kTextStyleValueRunsToEnd),
                   [](std::optional<std::string_view> value) { return value == "True"; });
 }

@@ -73,11 +73,28 @@ struct PinLabel {
   Justification justify = Justification::LowerLeft;
 };
 
-// A pin label's justification is one of these exact lists, in code order.
-constexpr std::array<std::string_view, 9> kPinJustifyLists{
-    "(justify LowerLeft)", "(justify LowerCenter)", "(justify LowerRight)",
-    "(justify Left)",      "(justify Center)",      "(justify Right)",
-    "(justify UpperLeft)", "(justify UpperCenter)", "(justify UpperRight)"};
+// A pin label's justification is one of these exact words in a "(justify ...)" list; the first
+// of them in code order that the zone holds counts.
+constexpr std::array<std::string_view, 9> kPinJustifyWords{
+    "LowerLeft", "LowerCenter", "LowerRight",  "Left",      "Center",
+    "Right",     "UpperLeft",   "UpperCenter", "UpperRight"};
+
+Justification PinLabelJustification(const FieldReader& zone) {
+  static constexpr std::string_view kJustify = "(justify ";
+  const std::string_view text = zone.Text();
+  std::size_t best = kPinJustifyWords.size();
+  for (KeywordHit hit = zone.Match(kJustify); hit.Found(); hit = zone.Match(kJustify, hit.end)) {
+    const std::size_t close = text.find(')', hit.end);
+    if (close == kNotFound) {
+      break;
+    }
+    const std::string_view word = text.substr(hit.end, close - hit.end);
+    const auto found = std::find(kPinJustifyWords.begin(), kPinJustifyWords.end(), word);
+    best = std::min(best, static_cast<std::size_t>(found - kPinJustifyWords.begin()));
+  }
+  return best == kPinJustifyWords.size() ? Justification::LowerLeft
+                                         : static_cast<Justification>(best + 1);
+}
 
 // The designator or name label of a pin, from its zone of the pin text.
 FieldResult<PinLabel> ReadPinLabel(const FieldReader& zone,
@@ -106,11 +123,7 @@ FieldResult<PinLabel> ReadPinLabel(const FieldReader& zone,
   }
   label.rotation = ToFloat(*rotation);
   label.flipped = zone.Contains("(isFlipped True)");
-  const auto justify = std::find_if(kPinJustifyLists.begin(), kPinJustifyLists.end(),
-                                    [&](std::string_view list) { return zone.Contains(list); });
-  if (justify != kPinJustifyLists.end()) {
-    label.justify = static_cast<Justification>(justify - kPinJustifyLists.begin() + 1);
-  }
+  label.justify = PinLabelJustification(zone);
   return label;
 }
 
@@ -269,9 +282,7 @@ ReadStatus ReadSymbol(std::string_view record, ReadContext& context) {
   library.symbols.push_back(std::move(symbol));
   const Symbol& added = library.symbols.back();
   library.symbolNames.Add(added.name, added.index);
-  if (!added.originalName.empty()) {
-    library.symbolOriginalNames.Add(added.originalName, added.index);
-  }
+  AddOriginalName(library.symbolOriginalNames, added, added.index);
   return ReadStatus::Accepted();
 }
 
