@@ -331,6 +331,34 @@ TEST(FindKeywordTest, AgreesWithStringFindEverywhere) {
   }
 }
 
+TEST(FindKeywordTest, BeforeABlankIsTheFirstOccurrenceThatABlankFollows) {
+  std::mt19937 random(13);
+  const std::string alphabet = "(pt )\t\r\n";
+  for (int round = 0; round < 4000; ++round) {
+    std::string text(random() % 90, ' ');
+    for (char& c : text) {
+      c = alphabet[random() % alphabet.size()];
+    }
+    std::string keyword(1 + random() % 3, ' ');
+    for (char& c : keyword) {
+      c = "(pt"[random() % 3];
+    }
+    const std::size_t from = random() % (text.size() + 2);
+    std::size_t expected = std::string_view::npos;
+    for (std::size_t at = std::string_view(text).find(keyword, from); at != std::string::npos;
+         at = std::string_view(text).find(keyword, at + 1)) {
+      const std::size_t after = at + keyword.size();
+      if (after < text.size()
+          && std::string_view(" \t\r\n").find(text[after]) != std::string::npos) {
+        expected = at;
+        break;
+      }
+    }
+    ASSERT_EQ(FindKeywordBeforeBlank(text, keyword, from), expected)
+        << "text [" << text << "] keyword [" << keyword << "] from " << from;
+  }
+}
+
 }  // namespace
 }  // namespace lorventa
 
