@@ -9,7 +9,7 @@ namespace lorventa {
 
 ProgramWindows::ProgramWindows(Document& document, FileDialogs& dialogs, const SaveTargets& targets)
     : mLorventa(std::make_unique<TLorventa>(document, dialogs, targets)),
-      mConfig(new config::TConfig(document, *mLorventa, mLorventa.get())),
+      mConfig(new config::TConfig(document, mLorventa->host(), mLorventa.get())),
       mAskCentrLib(new config::TAskCentrLib(mLorventa.get())),
       mConfirm(new TConfirm(mLorventa.get())),
       mExitConfirm(new TExitConfirm(mLorventa.get())),
@@ -29,6 +29,11 @@ bool LoadRussianTranslations(QApplication& application) {
   }
   QApplication::installTranslator(translator);
   return true;
+}
+
+void ConfigureApplication(QApplication& application) {
+  QApplication::setApplicationName(QStringLiteral("Lorventa"));
+  LoadRussianTranslations(application);
 }
 
 }  // namespace lorventa

@@ -42,4 +42,8 @@ class ProgramWindows {
 // are not installed.
 bool LoadRussianTranslations(QApplication& application);
 
+// The program's name and Russian texts. No display name is set: Qt would append it to every
+// window title, and the main window's title already names the program once.
+void ConfigureApplication(QApplication& application);
+
 }  // namespace lorventa

@@ -50,12 +50,12 @@ TConfirm::TConfirm(QWidget* parent) : QDialog(parent) {
 OverwriteAnswer TConfirm::Ask(const QString& message) {
   mFileExist->setText(message);
   switch (exec()) {
+    case kResultYes:
+      return OverwriteAnswer::Yes;
     case kResultYesToAll:
       return OverwriteAnswer::YesToAll;
-    case kResultNo:
-      return OverwriteAnswer::No;
     default:
-      return OverwriteAnswer::Yes;
+      return OverwriteAnswer::No;
   }
 }
 

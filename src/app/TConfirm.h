@@ -1,6 +1,7 @@
 #pragma once
 // "Перезаписать?" before an export replaces an existing file: Да, Всё (no more questions for the
-// rest of the export) or Нет (the export stops). The close box counts as Да.
+// rest of the export) or Нет (the export stops). Esc and the close box count as Нет: whoever
+// dismisses the question has not agreed to lose the file.
 
 #include "workflow/Host.h"
 

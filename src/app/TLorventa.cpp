@@ -5,25 +5,19 @@
 #include "app/TExitConfirm.h"
 #include "app/TMessageWindow.h"
 #include "app/config/ConfigMenu.h"
-#include "app/config/TAskCentrLib.h"
-#include "core/Cp1251.h"
 #include "settings/TargetSettings.h"
 #include "workflow/FilterCheck.h"
 #include "workflow/OpenLibrary.h"
 #include "workflow/PinNameAgreementCommand.h"
 #include "workflow/SaveCommand.h"
-#include "workflow/SelectionLinking.h"
 #include "workflow/SettingsLocation.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -46,30 +40,23 @@ constexpr const char* kOpenFilter =
     "Платы и схемы PCAD200x в формате ASCII|*.pcb;*.PCB;*.sch;*.SCH";
 constexpr const char* kProgramTitle = "Lorventa — транслятор библиотек PCAD200x";
 
+constexpr int kMinimumWidth = 600;
+constexpr int kMinimumHeight = 400;
+
 // The filter checks' targets, in menu order: Expedition, PADS, KiCad.
 constexpr SettingsTarget kFilterTargets[3] = {SettingsTarget::Expedition, SettingsTarget::Pads,
                                               SettingsTarget::Kicad};
-
-// Between two records the window is let paint at most this often: often enough for the lists and
-// counts to grow visibly, rarely enough that painting never dominates reading a huge library.
-constexpr qint64 kRepaintIntervalMs = 40;
-
-// Pane geometry inside the group box: title row, list, "all" box under it.
-constexpr int kLabelTop = 20;
-constexpr int kListTop = 40;
-constexpr int kListHeightLoss = 75;
-constexpr int kAllBoxRise = 30;
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString FromLibrary(const std::string& cp1251) {
-  return QString::fromStdString(Cp1251ToUtf8(cp1251));
-}
-
 std::filesystem::path FileSystemPath(const QString& path) {
   return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QString QtPath(const std::filesystem::path& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path.string()));
 }
 
 QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle* style) {
@@ -84,26 +71,55 @@ QString SaveFilterText(const SaveTargetDescriptor& target) {
   return FromUtf8(target.fileTypeLabel) + QStringLiteral(" (") + patterns.join(u' ') + u')';
 }
 
+// The extension a file type gives a proposed name: that of its first pattern ("*.hkp" -> ".hkp"),
+// none when the pattern names no single extension.
+QString FileTypeExtension(const SaveTargetDescriptor& target) {
+  if (target.patterns.empty()) {
+    return {};
+  }
+  const QString pattern = FromUtf8(target.patterns.front());
+  if (!pattern.startsWith(QStringLiteral("*.")) || pattern.size() < 3
+      || pattern.indexOf(u'*', 1) >= 0 || pattern.contains(u'?')) {
+    return {};
+  }
+  return pattern.mid(1);
+}
+
+// The folder and name of a path, without its extension, as the exports will take them apart.
+QString WithoutExtension(const QString& path) {
+  const SavePath parts = SplitSavePath(FileSystemPath(path));
+  const QString name = QtPath(std::filesystem::path(parts.name));
+  if (parts.folder.empty()) {
+    return name;
+  }
+  return QtPath(parts.folder) + u'/' + name;
+}
+
 }  // namespace
+
+QString MainWindowTitle(const QString& libraryName) {
+  const QString program = QString::fromUtf8(kProgramTitle);
+  return libraryName.isEmpty() ? program : QStringLiteral("%1 — %2").arg(libraryName, program);
+}
 
 TLorventa::TLorventa(Document& document, FileDialogs& dialogs, const SaveTargets& targets)
     : mDocument(document), mDialogs(dialogs), mTargets(targets) {
   setObjectName(QStringLiteral("Lorventa"));
-  setWindowTitle(QString::fromUtf8(kProgramTitle));
-  setMinimumSize(600, 400);
+  setWindowTitle(MainWindowTitle(QString()));
+  setMinimumSize(kMinimumWidth, kMinimumHeight);
 
-  BuildPanes();
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(6, 4, 6, 4);
+  mPanes = new LibraryPanes(document, central);
+  layout->addWidget(mPanes);
+  setCentralWidget(central);
+  connect(mPanes, &LibraryPanes::MinimumWidthChanged, this, &TLorventa::UpdateMinimumSize);
+
   BuildMenus();
-
-  statusBar()->setObjectName(QStringLiteral("StatusBar1"));
-  mStatusPanel = new QLabel(statusBar());
-  statusBar()->addWidget(mStatusPanel, 1);
-  mProgressBar = new QProgressBar(statusBar());
-  mProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-  mProgressBar->setRange(0, 100);
-  mProgressBar->setValue(0);
-  mProgressBar->setFixedWidth(220);
-  statusBar()->addPermanentWidget(mProgressBar);
+  BuildToolBar();
+  BuildStatusBar();
+  mHost = std::make_unique<QtHost>(*this, *mPanes, *mStatusPanel, *mProgressBar);
 
   // A sensible first size on everything from 1366 x 768 up; never below the minimum.
   QSize size(1100, 700);
@@ -111,10 +127,10 @@ TLorventa::TLorventa(Document& document, FileDialogs& dialogs, const SaveTargets
     const QRect available = screen->availableGeometry();
     size = size.boundedTo(QSize(available.width() * 9 / 10, available.height() * 85 / 100));
   }
+  UpdateMinimumSize();
   resize(size.expandedTo(minimumSize()));
 
   EnableLibraryCommands(false);
-  mRepaintClock.start();
 }
 
 TLorventa::~TLorventa() = default;
@@ -122,89 +138,35 @@ TLorventa::~TLorventa() = default;
 void TLorventa::AttachWindows(TConfirm* confirm,
                               TExitConfirm* exitConfirm,
                               TMessageWindow* messageWindow) {
-  mConfirm = confirm;
   mExitConfirm = exitConfirm;
-  mMessageWindow = messageWindow;
+  mHost->AttachWindows(confirm, messageWindow);
 }
 
-void TLorventa::BuildPanes() {
-  auto* central = new QWidget(this);
-  auto* layout = new QVBoxLayout(central);
-  layout->setContentsMargins(6, 4, 6, 4);
-  mGroupBox = new QGroupBox(QStringLiteral("Библиотека не открыта"), central);
-  mGroupBox->setObjectName(QStringLiteral("GB1"));
-  mGroupBox->installEventFilter(this);
-  layout->addWidget(mGroupBox);
-  setCentralWidget(central);
-
-  struct PaneNames {
-    const char* list;
-    const char* label;
-    const char* all;
-    const char* format;
-    const char* allText;
-  };
-  static constexpr PaneNames kNames[4] = {
-      {"Parts",   "PartsLabel",   "AllParts",   "Компоненты (%i/%i)", "Все компоненты"},
-      {"Cells",   "CellsLabel",   "AllCells",   "Корпуса (%i/%i)",       "Все корпуса"      },
-      {"Pads",    "PadsLabel",    "AllPads",    "КП (%i/%i)",                 "Все КП"                },
-      {"Symbols", "SymbolsLabel", "AllSymbols", "УГО (%i/%i)",               "Все УГО"              },
-  };
-  for (int i = 0; i < 4; ++i) {
-    Pane& pane = mPanes[i];
-    const PaneId id = static_cast<PaneId>(i);
-    pane.titleFormat = kNames[i].format;
-
-    pane.label = new QLabel(QString::asprintf(pane.titleFormat, 0, 0), mGroupBox);
-    pane.label->setObjectName(QString::fromLatin1(kNames[i].label));
-    pane.label->installEventFilter(this);
-
-    pane.list = new QListWidget(mGroupBox);
-    pane.list->setObjectName(QString::fromLatin1(kNames[i].list));
-    pane.list->setUniformItemSizes(true);
-    pane.list->setSelectionMode(QAbstractItemView::SingleSelection);
-    pane.list->viewport()->installEventFilter(this);
-    connect(pane.list, &QListWidget::itemChanged, this,
-            [this, id](QListWidgetItem* item) { RowToggled(id, PaneOf(id).list->row(item)); });
-
-    pane.all = new QCheckBox(QString::fromUtf8(kNames[i].allText), mGroupBox);
-    pane.all->setObjectName(QString::fromLatin1(kNames[i].all));
-    pane.all->setTristate(true);
-    connect(pane.all, &QCheckBox::stateChanged, this, [this, id] {
-      switch (id) {
-        case PaneId::Parts:
-          AllPartsClick();
-          break;
-        case PaneId::Cells:
-          AllCellsClick();
-          break;
-        case PaneId::Pads:
-          AllPadsClick();
-          break;
-        case PaneId::Symbols:
-          AllSymbolsClick();
-          break;
-      }
-    });
-  }
-  PaneOf(PaneId::Parts)
-      .label->setToolTip(
-          QStringLiteral("Двойной щелчок: отмечать вместе с компонентами их корпуса, УГО и КП"));
-  PaneOf(PaneId::Cells)
-      .label->setToolTip(QStringLiteral("Двойной щелчок: отмечать вместе с корпусами их КП"));
+void TLorventa::AttachPartitionReminder(config::TAskCentrLib* reminder) {
+  mHost->AttachPartitionReminder(reminder);
 }
+
+// ---- menus, tool bar, status bar
 
 void TLorventa::BuildMenus() {
-  const QStyle* style = this->style();
+  BuildFileMenu();
+  BuildServiceMenu();
+  BuildConfigMenu();
+  BuildHelpMenu();
+}
 
+void TLorventa::BuildFileMenu() {
+  const QStyle* style = this->style();
   QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
   file->setObjectName(QStringLiteral("File"));
-  QAction* open = file->addAction(ThemeIcon("document-open", QStyle::SP_DialogOpenButton, style),
-                                  QStringLiteral("&Открыть..."));
-  open->setObjectName(QStringLiteral("Open"));
-  open->setShortcut(QKeySequence::Open);
-  connect(open, &QAction::triggered, this, &TLorventa::OpenClick);
+  mOpen = file->addAction(ThemeIcon("document-open", QStyle::SP_DialogOpenButton, style),
+                          QStringLiteral("&Открыть..."));
+  mOpen->setObjectName(QStringLiteral("Open"));
+  mOpen->setShortcut(QKeySequence::Open);
+  connect(mOpen, &QAction::triggered, this, &TLorventa::OpenClick);
 
+  // One item per registered target, in registration order; its position is the save dialog's
+  // file type.
   mSaveAs = file->addMenu(ThemeIcon("document-save-as", QStyle::SP_DialogSaveButton, style),
                           QStringLiteral("&Сохранить в формате ..."));
   mSaveAs->setObjectName(QStringLiteral("SaveAs"));
@@ -217,12 +179,16 @@ void TLorventa::BuildMenus() {
     const int filterIndex = static_cast<int>(i) + 1;
     connect(item, &QAction::triggered, this, [this, filterIndex] { RunSaveDialog(filterIndex); });
   }
-  file->addSeparator();
-  QAction* exit = file->addAction(
-      ThemeIcon("application-exit", QStyle::SP_DialogCloseButton, style), QStringLiteral("&Выход"));
-  exit->setObjectName(QStringLiteral("Exit"));
-  connect(exit, &QAction::triggered, this, &TLorventa::ExitClick);
 
+  file->addSeparator();
+  mExit = file->addAction(ThemeIcon("application-exit", QStyle::SP_DialogCloseButton, style),
+                          QStringLiteral("&Выход"));
+  mExit->setObjectName(QStringLiteral("Exit"));
+  connect(mExit, &QAction::triggered, this, &TLorventa::ExitClick);
+}
+
+void TLorventa::BuildServiceMenu() {
+  const QStyle* style = this->style();
   QMenu* service = menuBar()->addMenu(QStringLiteral("&Сервис"));
   service->setObjectName(QStringLiteral("Service"));
   mLibValidate =
@@ -230,6 +196,7 @@ void TLorventa::BuildMenus() {
                          QStringLiteral("Согласование имён пинов"));
   mLibValidate->setObjectName(QStringLiteral("LibValidate"));
   connect(mLibValidate, &QAction::triggered, this, &TLorventa::LibValidateClick);
+
   mFilters = service->addMenu(ThemeIcon("edit-find", QStyle::SP_FileDialogContentsView, style),
                               QStringLiteral("Контроль фильтров символов"));
   mFilters->setObjectName(QStringLiteral("Filters"));
@@ -241,68 +208,78 @@ void TLorventa::BuildMenus() {
     mFilterItems[i]->setObjectName(QString::fromLatin1(filterNames[i]));
     connect(mFilterItems[i], &QAction::triggered, this, filterSlots[i]);
   }
+}
 
+void TLorventa::BuildConfigMenu() {
   config::AddConfigMenu(menuBar(), [this] { return mConfig; });
+}
 
+void TLorventa::BuildHelpMenu() {
   QAction* help = menuBar()->addAction(QStringLiteral("?"));
   help->setObjectName(QStringLiteral("Help"));
   connect(help, &QAction::triggered, this, &TLorventa::HelpClick);
+}
 
-  QToolBar* tools = addToolBar(QStringLiteral("Панель инструментов"));
-  tools->setObjectName(QStringLiteral("ToolBar1"));
-  tools->setMovable(false);
-  tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  const auto addButton = [&](const char* name, const QIcon& icon, const QString& text,
-                             const QString& hint) {
-    auto* button = new QToolButton(tools);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(icon);
-    button->setText(text);
-    button->setToolTip(hint);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setAutoRaise(true);
-    tools->addWidget(button);
-    return button;
-  };
-  QToolButton* openFile = addButton("OpenFile", open->icon(), QStringLiteral("Открыть"),
-                                    QStringLiteral("Открыть библиотеку PCAD200x"));
+QToolButton* TLorventa::AddToolButton(const char* name,
+                                      const QIcon& icon,
+                                      const QString& text,
+                                      const QString& hint) {
+  auto* button = new QToolButton(mToolBar);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setIcon(icon);
+  button->setText(text);
+  button->setToolTip(hint);
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  button->setAutoRaise(true);
+  mToolBar->addWidget(button);
+  return button;
+}
+
+void TLorventa::BuildToolBar() {
+  mToolBar = addToolBar(QStringLiteral("Панель инструментов"));
+  mToolBar->setObjectName(QStringLiteral("ToolBar1"));
+  mToolBar->setMovable(false);
+  mToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+
+  QToolButton* openFile = AddToolButton("OpenFile", mOpen->icon(), QStringLiteral("Открыть"),
+                                        QStringLiteral("Открыть библиотеку PCAD200x"));
   connect(openFile, &QToolButton::clicked, this, &TLorventa::OpenClick);
   mSaveFiles =
-      addButton("SaveFiles", ThemeIcon("document-save", QStyle::SP_DialogSaveButton, style),
-                QStringLiteral("Сохранить"), QStringLiteral("Сохранить в формате ..."));
+      AddToolButton("SaveFiles", ThemeIcon("document-save", QStyle::SP_DialogSaveButton, style()),
+                    QStringLiteral("Сохранить"), QStringLiteral("Сохранить в формате ..."));
   mSaveFiles->setMenu(mSaveAs);
   mSaveFiles->setPopupMode(QToolButton::MenuButtonPopup);
   connect(mSaveFiles, &QToolButton::clicked, this, &TLorventa::SaveFilesClick);
-  tools->addSeparator();
+
+  mToolBar->addSeparator();
   mLibValidateButton =
-      addButton("B_LibValidate", mLibValidate->icon(), QStringLiteral("Согласовать пины"),
-                QStringLiteral("Согласование имён пинов компонентов и УГО"));
+      AddToolButton("B_LibValidate", mLibValidate->icon(), QStringLiteral("Согласовать пины"),
+                    QStringLiteral("Согласование имён пинов компонентов и УГО"));
   connect(mLibValidateButton, &QToolButton::clicked, this, &TLorventa::LibValidateClick);
-  mFiltersButton = addButton("B_Filters", mFilters->icon(), QStringLiteral("Фильтры"),
-                             QStringLiteral("Контроль фильтров символов"));
+  mFiltersButton = AddToolButton("B_Filters", mFilters->icon(), QStringLiteral("Фильтры"),
+                                 QStringLiteral("Контроль фильтров символов"));
   mFiltersButton->setMenu(mFilters);
   mFiltersButton->setPopupMode(QToolButton::InstantPopup);
-  tools->addSeparator();
-  QToolButton* quit = addButton("Quit", exit->icon(), QStringLiteral("Выход"),
-                                QStringLiteral("Выход из программы"));
+
+  mToolBar->addSeparator();
+  QToolButton* quit = AddToolButton("Quit", mExit->icon(), QStringLiteral("Выход"),
+                                    QStringLiteral("Выход из программы"));
   connect(quit, &QToolButton::clicked, this, &TLorventa::ExitClick);
 }
 
-std::vector<bool>& TLorventa::ChecksOf(PaneId id) {
-  switch (id) {
-    case PaneId::Parts:
-      return mDocument.selection.parts;
-    case PaneId::Cells:
-      return mDocument.selection.cells;
-    case PaneId::Pads:
-      return mDocument.selection.padStyles;
-    case PaneId::Symbols:
-      break;
-  }
-  return mDocument.selection.symbols;
+void TLorventa::BuildStatusBar() {
+  statusBar()->setObjectName(QStringLiteral("StatusBar1"));
+  mStatusPanel = new QLabel(statusBar());
+  statusBar()->addWidget(mStatusPanel, 1);
+  mProgressBar = new QProgressBar(statusBar());
+  mProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+  mProgressBar->setRange(0, 100);
+  mProgressBar->setValue(0);
+  mProgressBar->setFixedWidth(220);
+  statusBar()->addPermanentWidget(mProgressBar);
 }
 
-// ---- activation and layout
+// ---- activation and size
 
 void TLorventa::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
@@ -311,49 +288,16 @@ void TLorventa::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
 }
 
-bool TLorventa::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == mGroupBox && event->type() == QEvent::Resize) {
-    FormResize();
-  } else if (event->type() == QEvent::MouseButtonDblClick) {
-    if (watched == PaneOf(PaneId::Parts).label) {
-      PartsLabelDblClick();
-      return true;
-    }
-    if (watched == PaneOf(PaneId::Cells).label) {
-      CellsLabelDblClick();
-      return true;
-    }
-    for (int i = 0; i < 4; ++i) {
-      if (watched == mPanes[i].list->viewport()) {
-        switch (static_cast<PaneId>(i)) {
-          case PaneId::Parts:
-            PartsDblClick();
-            break;
-          case PaneId::Cells:
-            CellsDblClick();
-            break;
-          case PaneId::Pads:
-            PadsDblClick();
-            break;
-          case PaneId::Symbols:
-            SymbolsDblClick();
-            break;
-        }
-        return true;
-      }
-    }
-  }
-  return QMainWindow::eventFilter(watched, event);
-}
-
 void TLorventa::FormActivate() {
   if (mActivating) {
     return;
   }
   mActivating = true;
-  if (LoadDocumentSettings(mDocument, *this)) {
-    mActivationError.clear();
+  mHost->SetRepeatedErrorsShownOnce(true);
+  if (LoadDocumentSettings(mDocument, *mHost)) {
+    mHost->ForgetLastError();
   }
+  mHost->SetRepeatedErrorsShownOnce(false);
   mActivating = false;
   for (int i = 0; i < 3; ++i) {
     const TargetSettings& target = SettingsOf(kFilterTargets[i]);
@@ -362,126 +306,17 @@ void TLorventa::FormActivate() {
   }
 }
 
-void TLorventa::FormResize() {
-  const int width = mGroupBox->width();
-  const int height = mGroupBox->height();
-  const int quarter = width / 4;
-  for (int i = 0; i < 4; ++i) {
-    Pane& pane = mPanes[i];
-    const int left = i * quarter + 8;
-    const int listHeight = std::max(0, height - kListHeightLoss);
-    pane.list->setGeometry(left, kListTop, std::max(0, quarter - 16), listHeight);
-    pane.label->setGeometry(left, kLabelTop, std::max(0, quarter - 16), kListTop - kLabelTop);
-    pane.all->setGeometry(left + 3, height - kAllBoxRise, std::max(0, quarter - 19),
-                          pane.all->sizeHint().height());
+void TLorventa::UpdateMinimumSize() {
+  const QMargins margins = centralWidget()->layout()->contentsMargins();
+  const int width =
+      std::max(kMinimumWidth, mPanes->MinimumWidthForTitles() + margins.left() + margins.right());
+  if (width != minimumWidth()) {
+    setMinimumSize(width, kMinimumHeight);
   }
 }
-
-// ---- Host
 
 QString TLorventa::StatusText() const {
   return mStatusPanel->text();
-}
-
-void TLorventa::SetStatusText(std::string_view text) {
-  mStatusPanel->setText(FromUtf8(text));
-}
-
-void TLorventa::Repaint() {
-  GrowPanes(mDocument.library);
-  if (mRepaintClock.elapsed() < kRepaintIntervalMs) {
-    return;
-  }
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  mRepaintClock.restart();
-}
-
-void TLorventa::SetProgressMax(int maximum) {
-  // A range of 0..0 would turn the bar into a busy indicator.
-  mProgressBar->setRange(0, std::max(maximum, 1));
-}
-
-void TLorventa::SetProgressPosition(int position) {
-  mProgressBar->setValue(position);
-}
-
-void TLorventa::StepProgress() {
-  mProgressBar->setValue(std::min(mProgressBar->value() + 1, mProgressBar->maximum()));
-}
-
-OverwriteAnswer TLorventa::ConfirmOverwrite(const std::filesystem::path&,
-                                            std::string_view question) {
-  const QString message = FromUtf8(question);
-  if (mConfirm == nullptr) {
-    return OverwriteAnswer::No;
-  }
-  return mConfirm->Ask(message);
-}
-
-void TLorventa::ShowResult(std::string_view text) {
-  if (mMessageWindow != nullptr) {
-    mMessageWindow->ShowMessage(FromUtf8(text));
-  }
-}
-
-void TLorventa::ShowError(std::string_view text) {
-  if (mActivating) {
-    if (FromUtf8(text) == mActivationError) {
-      return;
-    }
-    mActivationError = FromUtf8(text);
-  }
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("Ошибка"), FromUtf8(text), QMessageBox::Ok,
-                  this);
-  box.setObjectName(QStringLiteral("ErrorBox"));
-  box.exec();
-}
-
-std::optional<PartitionNameAnswer> TLorventa::AskPartitionName(const std::string& name) {
-  if (mAskCentrLib == nullptr) {
-    return std::nullopt;
-  }
-  return mAskCentrLib->Ask(name);
-}
-
-void TLorventa::ShowMessage(std::string_view text) {
-  QMessageBox box(QMessageBox::Information, QStringLiteral("Сообщение"), FromUtf8(text),
-                  QMessageBox::Ok, this);
-  box.setObjectName(QStringLiteral("MessageBox"));
-  box.exec();
-}
-
-void TLorventa::RecordRead(const Library& library, bool padStylesSorted) {
-  if (padStylesSorted) {
-    PaneOf(PaneId::Pads).list->clear();
-  }
-  GrowPanes(library);
-  for (Pane& pane : mPanes) {
-    const int rows = pane.list->count();
-    if (rows != pane.titleRows) {
-      pane.titleRows = rows;
-      pane.label->setText(QString::asprintf(pane.titleFormat, rows, rows));
-    }
-  }
-  Repaint();
-}
-
-void TLorventa::GrowPanes(const Library& library) {
-  mFilling = true;
-  const auto grow = [this](PaneId id, const auto& records) {
-    QListWidget* list = PaneOf(id).list;
-    for (auto i = static_cast<std::size_t>(list->count()); i < records.size(); ++i) {
-      auto* item = new QListWidgetItem(FromLibrary(records[i].name));
-      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-      item->setCheckState(Qt::Checked);
-      list->addItem(item);
-    }
-  };
-  grow(PaneId::Parts, library.parts);
-  grow(PaneId::Cells, library.cells);
-  grow(PaneId::Pads, library.padStyles);
-  grow(PaneId::Symbols, library.symbols);
-  mFilling = false;
 }
 
 // ---- Open
@@ -500,49 +335,29 @@ void TLorventa::ResetForOpen(const QString& libraryName) {
   mProgressBar->setValue(0);
   mStatusPanel->clear();
   SetHintsEnabled(false);
-  mFilling = true;
-  for (int i = 0; i < 4; ++i) {
-    Pane& pane = mPanes[i];
-    const PaneId id = static_cast<PaneId>(i);
-    pane.list->clear();
-    pane.all->setEnabled(false);
-    SetAllState(id, Qt::Unchecked);
-    SetLinking(id, false);
-    pane.label->setEnabled(false);
-    pane.label->setText(QString::asprintf(pane.titleFormat, 0, 0));
-    pane.titleRows = 0;
-  }
-  mFilling = false;
-  mGroupBox->setTitle(QStringLiteral("Библиотека: %1").arg(libraryName));
-  setWindowTitle(QStringLiteral("%1 — %2").arg(libraryName, QString::fromUtf8(kProgramTitle)));
-  // Not Repaint: the previous library is still in the document and must not refill the panes.
+  mPanes->Clear();
+  mPanes->setTitle(QStringLiteral("Библиотека: %1").arg(libraryName));
+  setWindowTitle(MainWindowTitle(libraryName));
+  // Not the host's Repaint: the previous library is still in the document and must not refill
+  // the panes.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  mRepaintClock.restart();
 }
 
 void TLorventa::OpenLibraryFile(const QString& path) {
-  mSaveFileName = path;
+  mSaveBase = WithoutExtension(path);
   ResetForOpen(QFileInfo(path).completeBaseName());
-  const auto result = OpenLibrary(mDocument, FileSystemPath(path), *this);
+  const auto result = OpenLibrary(mDocument, FileSystemPath(path), *mHost);
+  // The rows came in while reading; make sure nothing read after the last repaint is missing.
+  mHost->ShowRecordsRead();
   if (!result) {
-    ShowError(result.error().message);
+    mHost->ShowError(result.error().message);
     EndProgram(1);
     return;
   }
-  // The rows came in while reading; make sure nothing read after the last report is missing.
-  GrowPanes(mDocument.library);
   if (!result->complete) {
     return;
   }
-  for (int i = 0; i < 4; ++i) {
-    Pane& pane = mPanes[i];
-    const PaneId id = static_cast<PaneId>(i);
-    pane.all->setEnabled(true);
-    if (pane.list->count() > 0) {
-      SetAllState(id, Qt::Checked);
-    }
-    pane.label->setEnabled(true);
-  }
+  mPanes->CheckAllBoxesOfFilledPanes();
   EnableLibraryCommands(true);
   SetHintsEnabled(true);
 }
@@ -557,6 +372,7 @@ void TLorventa::EnableLibraryCommands(bool on) {
   mLibValidateButton->setEnabled(canAgree);
   mFilters->menuAction()->setEnabled(on);
   mFiltersButton->setEnabled(on);
+  mPanes->SetLibraryCommandsEnabled(on);
 }
 
 void TLorventa::EndProgram(int code) {
@@ -572,6 +388,7 @@ void TLorventa::EndProgram(int code) {
 void TLorventa::SaveFilesClick() {
   RunSaveDialog(mSaveFilterIndex);
 }
+
 void TLorventa::RunSaveDialog(int filterIndex) {
   if (!mDocument.libraryReady || mTargets.Empty()) {
     return;
@@ -580,13 +397,15 @@ void TLorventa::RunSaveDialog(int filterIndex) {
   BeginSaveCommand(mDocument);
 
   const std::span<const SaveTargetDescriptor> entries = mTargets.Entries();
-  SaveDialogRequest request{mSaveFileName, {}, 0};
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    request.filters << SaveFilterText(entries[i]);
+  SaveDialogRequest request{{}, {}, 0};
+  for (const SaveTargetDescriptor& entry : entries) {
+    request.filters << SaveFilterText(entry);
   }
   if (filterIndex >= 1 && filterIndex <= static_cast<int>(entries.size())) {
     request.selectedFilter = filterIndex - 1;
   }
+  request.fileName =
+      mSaveBase + FileTypeExtension(entries[static_cast<std::size_t>(request.selectedFilter)]);
   const std::optional<SaveDialogAnswer> answer = mDialogs.SaveFile(this, request);
   if (!answer) {
     return;
@@ -596,13 +415,13 @@ void TLorventa::RunSaveDialog(int filterIndex) {
     chosen = request.selectedFilter;
   }
   mSaveFilterIndex = chosen + 1;
-  mSaveFileName = answer->path;
+  mSaveBase = WithoutExtension(answer->path);
 
   const auto result =
-      lorventa::RunSaveCommand(mDocument, *this, entries[static_cast<std::size_t>(chosen)],
+      lorventa::RunSaveCommand(mDocument, *mHost, entries[static_cast<std::size_t>(chosen)],
                                SplitSavePath(FileSystemPath(answer->path)));
   if (!result) {
-    ShowError(result.error().message);
+    mHost->ShowError(result.error().message);
     EndProgram(1);
   }
 }
@@ -629,228 +448,37 @@ void TLorventa::LibValidateClick() {
   if (!mDocument.libraryReady || mDocument.library.pinNamesAgreed) {
     return;
   }
-  AfterTool(lorventa::LibValidateClick(mDocument, *this));
+  AfterTool(lorventa::LibValidateClick(mDocument, *mHost));
 }
 
 void TLorventa::MG_FiltersClick() {
   if (mDocument.libraryReady) {
-    RunFilterCheck(mDocument, FilterTarget::Expedition, *this);
+    RunFilterCheck(mDocument, FilterTarget::Expedition, *mHost);
   }
 }
 
 void TLorventa::PS_FiltersClick() {
   if (mDocument.libraryReady) {
-    RunFilterCheck(mDocument, FilterTarget::Pads, *this);
+    RunFilterCheck(mDocument, FilterTarget::Pads, *mHost);
   }
 }
 
 void TLorventa::KI_FiltersClick() {
   if (mDocument.libraryReady) {
-    RunFilterCheck(mDocument, FilterTarget::Kicad, *this);
+    RunFilterCheck(mDocument, FilterTarget::Kicad, *mHost);
   }
 }
 
 void TLorventa::AfterTool(const std::expected<void, Fatal>& result) {
   if (!result) {
-    ShowError(result.error().message);
+    mHost->ShowError(result.error().message);
     EndProgram(1);
     return;
   }
   // Pin-name agreement appends symbol copies, checked, at the end of the Symbols pane.
-  GrowPanes(mDocument.library);
-  SetRowChecks(PaneId::Symbols, mDocument.selection.symbols);
-  RefreshCount(PaneId::Symbols);
+  mPanes->SyncRows();
+  mPanes->ChecksChanged(PaneId::Symbols);
   EnableLibraryCommands(mDocument.libraryReady);
-}
-
-// ---- panes
-
-void TLorventa::RowToggled(PaneId id, int row) {
-  if (mFilling || row < 0) {
-    return;
-  }
-  std::vector<bool>& checks = ChecksOf(id);
-  if (static_cast<std::size_t>(row) >= checks.size()) {
-    return;
-  }
-  checks[static_cast<std::size_t>(row)] = PaneOf(id).list->item(row)->checkState() == Qt::Checked;
-  switch (id) {
-    case PaneId::Parts:
-      PartsClickCheck();
-      break;
-    case PaneId::Cells:
-      CellsClickCheck();
-      break;
-    case PaneId::Pads:
-      PadsClickCheck();
-      break;
-    case PaneId::Symbols:
-      SymbolsClickCheck();
-      break;
-  }
-}
-
-void TLorventa::PartsClickCheck() {
-  RefreshCount(PaneId::Parts);
-  LinkAfterChange(PaneId::Parts);
-}
-void TLorventa::CellsClickCheck() {
-  RefreshCount(PaneId::Cells);
-  LinkAfterChange(PaneId::Cells);
-}
-void TLorventa::PadsClickCheck() {
-  RefreshCount(PaneId::Pads);
-}
-void TLorventa::SymbolsClickCheck() {
-  RefreshCount(PaneId::Symbols);
-}
-
-void TLorventa::AllPartsClick() {
-  AllClick(PaneId::Parts);
-}
-void TLorventa::AllCellsClick() {
-  AllClick(PaneId::Cells);
-}
-void TLorventa::AllPadsClick() {
-  AllClick(PaneId::Pads);
-}
-void TLorventa::AllSymbolsClick() {
-  AllClick(PaneId::Symbols);
-}
-
-void TLorventa::PartsDblClick() {
-  InvertAll(PaneId::Parts);
-}
-void TLorventa::CellsDblClick() {
-  InvertAll(PaneId::Cells);
-}
-void TLorventa::PadsDblClick() {
-  InvertAll(PaneId::Pads);
-}
-void TLorventa::SymbolsDblClick() {
-  InvertAll(PaneId::Symbols);
-}
-
-void TLorventa::SetRowChecks(PaneId id, const std::vector<bool>& checks) {
-  QListWidget* list = PaneOf(id).list;
-  mFilling = true;
-  const int rows = std::min(list->count(), static_cast<int>(checks.size()));
-  for (int row = 0; row < rows; ++row) {
-    const Qt::CheckState state =
-        checks[static_cast<std::size_t>(row)] ? Qt::Checked : Qt::Unchecked;
-    QListWidgetItem* item = list->item(row);
-    if (item->checkState() != state) {
-      item->setCheckState(state);
-    }
-  }
-  mFilling = false;
-}
-
-void TLorventa::RefreshCount(PaneId id) {
-  Pane& pane = PaneOf(id);
-  const std::vector<bool>& checks = ChecksOf(id);
-  const int checked = static_cast<int>(std::count(checks.begin(), checks.end(), true));
-  const int total = static_cast<int>(checks.size());
-  pane.label->setText(QString::asprintf(pane.titleFormat, checked, total));
-  Qt::CheckState wanted = Qt::PartiallyChecked;
-  if (checked == 0) {
-    wanted = Qt::Unchecked;
-  } else if (checked == total) {
-    wanted = Qt::Checked;
-  }
-  SetAllState(id, wanted);
-}
-
-void TLorventa::SetAllState(PaneId id, Qt::CheckState state) {
-  Pane& pane = PaneOf(id);
-  if (pane.all->checkState() != state) {
-    pane.allMark = false;
-    pane.all->setCheckState(state);
-  }
-}
-
-void TLorventa::AllClick(PaneId id) {
-  Pane& pane = PaneOf(id);
-  if (!pane.allMark) {
-    pane.allMark = true;
-    return;
-  }
-  std::vector<bool>& checks = ChecksOf(id);
-  std::fill(checks.begin(), checks.end(), pane.all->checkState() != Qt::Unchecked);
-  SetRowChecks(id, checks);
-  RefreshCount(id);
-  LinkAfterChange(id);
-}
-
-void TLorventa::InvertAll(PaneId id) {
-  std::vector<bool>& checks = ChecksOf(id);
-  checks.flip();
-  SetRowChecks(id, checks);
-  RefreshCount(id);
-  LinkAfterChange(id);
-}
-
-void TLorventa::LinkAfterChange(PaneId id) {
-  if (id == PaneId::Parts && PaneOf(PaneId::Parts).linking) {
-    PropagateFromParts();
-  } else if (id == PaneId::Cells && PaneOf(PaneId::Cells).linking) {
-    PropagateFromCells();
-  }
-}
-
-void TLorventa::PropagateFromParts() {
-  lorventa::PropagateFromParts(mDocument.library, mDocument.selection);
-  SetRowChecks(PaneId::Cells, mDocument.selection.cells);
-  SetRowChecks(PaneId::Symbols, mDocument.selection.symbols);
-  RefreshCount(PaneId::Cells);
-  RefreshCount(PaneId::Symbols);
-  SetRowChecks(PaneId::Pads, mDocument.selection.padStyles);
-  RefreshCount(PaneId::Pads);
-}
-
-void TLorventa::PropagateFromCells() {
-  lorventa::PropagateFromCells(mDocument.library, mDocument.selection);
-  SetRowChecks(PaneId::Pads, mDocument.selection.padStyles);
-  RefreshCount(PaneId::Pads);
-}
-
-void TLorventa::SetLinking(PaneId id, bool on) {
-  Pane& pane = PaneOf(id);
-  pane.linking = on;
-  QFont font = pane.label->font();
-  font.setUnderline(on);
-  pane.label->setFont(font);
-  QPalette palette = pane.list->palette();
-  const QPalette standard = QApplication::palette(pane.list);
-  palette.setColor(QPalette::Base,
-                   on ? standard.color(QPalette::ToolTipBase) : standard.color(QPalette::Base));
-  pane.list->setPalette(palette);
-}
-
-void TLorventa::PartsLabelDblClick() {
-  if (!PaneOf(PaneId::Parts).label->isEnabled()) {
-    return;
-  }
-  SetLinking(PaneId::Cells, false);
-  if (PaneOf(PaneId::Parts).linking) {
-    SetLinking(PaneId::Parts, false);
-    return;
-  }
-  SetLinking(PaneId::Parts, true);
-  PropagateFromParts();
-}
-
-void TLorventa::CellsLabelDblClick() {
-  if (!PaneOf(PaneId::Cells).label->isEnabled()) {
-    return;
-  }
-  SetLinking(PaneId::Parts, false);
-  if (PaneOf(PaneId::Cells).linking) {
-    SetLinking(PaneId::Cells, false);
-    return;
-  }
-  SetLinking(PaneId::Cells, true);
-  PropagateFromCells();
 }
 
 }  // namespace lorventa

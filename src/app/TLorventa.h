@@ -1,29 +1,25 @@
 #pragma once
-// The main window: Open, the four check-list panes with their counts, "all" boxes and linking
-// titles, Save dispatch, Tools, Exit. It is the Host of every command it runs. Row i of a pane is
-// record i of its collection, and its check mark is document.selection at i: the two never differ
-// once a handler returns.
+// The main window: its menus and tool bar, the commands they run (Open, Save, the tools, Exit,
+// the about box), the status bar, and which commands a library enables. The panes are
+// LibraryPanes; the person is reached through QtHost, which every command is handed.
 
+#include "app/LibraryPanes.h"
+#include "app/QtHost.h"
 #include "workflow/Document.h"
-#include "workflow/Host.h"
-#include "workflow/OpenLibrary.h"
 #include "workflow/SaveTargets.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <array>
 #include <expected>
 #include <functional>
-#include <vector>
+#include <memory>
 
 class QAction;
-class QCheckBox;
-class QGroupBox;
 class QLabel;
-class QListWidget;
 class QMenu;
 class QProgressBar;
+class QToolBar;
 class QToolButton;
 
 namespace lorventa {
@@ -37,9 +33,7 @@ class TAskCentrLib;
 class TConfig;
 }  // namespace config
 
-enum class PaneId { Parts = 0, Cells = 1, Pads = 2, Symbols = 3 };
-
-class TLorventa : public QMainWindow, public Host {
+class TLorventa : public QMainWindow {
   Q_OBJECT
   // Whether moving the mouse over the panes may show previews; off while a library is read.
   Q_PROPERTY(bool hintsEnabled READ HintsEnabled WRITE SetHintsEnabled)
@@ -52,10 +46,13 @@ class TLorventa : public QMainWindow, public Host {
   void AttachWindows(TConfirm* confirm, TExitConfirm* exitConfirm, TMessageWindow* messageWindow);
   // The settings dialog, which the menu "Настройка" opens.
   void AttachConfig(config::TConfig* config) { mConfig = config; }
-  void AttachPartitionReminder(config::TAskCentrLib* reminder) { mAskCentrLib = reminder; }
+  void AttachPartitionReminder(config::TAskCentrLib* reminder);
   // How the program ends on a fatal condition or a confirmed Exit; QCoreApplication::exit by
   // default.
   void SetEndProgram(std::function<void(int)> endProgram) { mEndProgram = std::move(endProgram); }
+
+  Host& host() { return *mHost; }
+  LibraryPanes& panes() { return *mPanes; }
 
   bool HintsEnabled() const { return mHintsEnabled; }
   void SetHintsEnabled(bool on) { mHintsEnabled = on; }
@@ -64,23 +61,8 @@ class TLorventa : public QMainWindow, public Host {
   void OpenLibraryFile(const QString& path);
   QString StatusText() const;
 
-  // Host
-  void SetStatusText(std::string_view text) override;
-  void Repaint() override;
-  void SetProgressMax(int maximum) override;
-  void SetProgressPosition(int position) override;
-  void StepProgress() override;
-  OverwriteAnswer ConfirmOverwrite(const std::filesystem::path& file,
-                                   std::string_view question) override;
-  void ShowResult(std::string_view text) override;
-  void ShowError(std::string_view text) override;
-  void ShowMessage(std::string_view text) override;
-  std::optional<PartitionNameAnswer> AskPartitionName(const std::string& name) override;
-  void RecordRead(const Library& library, bool padStylesSorted) override;
-
  public slots:
   void FormActivate();
-  void FormResize();
   void OpenClick();
   void SaveFilesClick();
   void ExitClick();
@@ -90,77 +72,45 @@ class TLorventa : public QMainWindow, public Host {
   void PS_FiltersClick();
   void KI_FiltersClick();
 
-  void PartsClickCheck();
-  void CellsClickCheck();
-  void PadsClickCheck();
-  void SymbolsClickCheck();
-  void AllPartsClick();
-  void AllCellsClick();
-  void AllPadsClick();
-  void AllSymbolsClick();
-  void PartsDblClick();
-  void CellsDblClick();
-  void PadsDblClick();
-  void SymbolsDblClick();
-  void PartsLabelDblClick();
-  void CellsLabelDblClick();
-
  protected:
   void changeEvent(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  struct Pane {
-    QListWidget* list = nullptr;
-    QLabel* label = nullptr;
-    QCheckBox* all = nullptr;
-    const char* titleFormat = nullptr;
-    // Cleared before the program changes the "all" box, so the change it raises is ignored.
-    bool allMark = true;
-    bool linking = false;  // only the Parts and Cells titles ever carry it
-    int titleRows = 0;     // the row count the title shows while a library is read
-  };
-
+  // The menu bar in its order, then the tool bar, whose buttons share the menus' actions.
   void BuildMenus();
-  void BuildPanes();
-  Pane& PaneOf(PaneId id) { return mPanes[static_cast<int>(id)]; }
-  std::vector<bool>& ChecksOf(PaneId id);
+  void BuildFileMenu();
+  void BuildServiceMenu();
+  void BuildConfigMenu();
+  void BuildHelpMenu();
+  void BuildToolBar();
+  QToolButton* AddToolButton(const char* name,
+                             const QIcon& icon,
+                             const QString& text,
+                             const QString& hint);
+  void BuildStatusBar();
 
   void RunSaveDialog(int filterIndex);
   void ResetForOpen(const QString& libraryName);
   void EnableLibraryCommands(bool on);
+  void UpdateMinimumSize();
   void EndProgram(int code);
   void AfterTool(const std::expected<void, Fatal>& result);
-
-  // Pane rows
-  // Adds a checked row for every record a command appended since the pane was last filled.
-  void GrowPanes(const Library& library);
-  void SetRowChecks(PaneId id, const std::vector<bool>& checks);
-  void RowToggled(PaneId id, int row);
-  void RefreshCount(PaneId id);
-  void SetAllState(PaneId id, Qt::CheckState state);
-  void AllClick(PaneId id);
-  void InvertAll(PaneId id);
-  void LinkAfterChange(PaneId id);
-  void PropagateFromParts();
-  void PropagateFromCells();
-  void SetLinking(PaneId id, bool on);
 
   Document& mDocument;
   FileDialogs& mDialogs;
   const SaveTargets& mTargets;
-  TConfirm* mConfirm = nullptr;
   TExitConfirm* mExitConfirm = nullptr;
-  TMessageWindow* mMessageWindow = nullptr;
   config::TConfig* mConfig = nullptr;
-  config::TAskCentrLib* mAskCentrLib = nullptr;
   std::function<void(int)> mEndProgram;
 
-  std::array<Pane, 4> mPanes;
-  QGroupBox* mGroupBox = nullptr;
+  LibraryPanes* mPanes = nullptr;
   QLabel* mStatusPanel = nullptr;
   QProgressBar* mProgressBar = nullptr;
+  std::unique_ptr<QtHost> mHost;
 
+  QToolBar* mToolBar = nullptr;
+  QAction* mOpen = nullptr;
+  QAction* mExit = nullptr;
   QMenu* mSaveAs = nullptr;
   QToolButton* mSaveFiles = nullptr;
   QAction* mLibValidate = nullptr;
@@ -169,15 +119,17 @@ class TLorventa : public QMainWindow, public Host {
   QToolButton* mFiltersButton = nullptr;
   std::array<QAction*, 3> mFilterItems{};  // Expedition, PADS, KiCad
 
-  QString mSaveFileName = QStringLiteral("qwerty");
+  // The save dialog proposes this path with the extension of the file type it opens on: the
+  // library's folder and name after an Open, the last chosen path after a Save.
+  QString mSaveBase = QStringLiteral("qwerty");
   int mSaveFilterIndex = 1;  // the save dialog's file type, numbered from 1 as the targets
   bool mHintsEnabled = false;
-  bool mFilling = false;  // rows are being added or set by the program
-  QElapsedTimer mRepaintClock;
-  // Activation follows the closing of every box, so a settings file that cannot be read is
-  // reported once per distinct failure, not after each activation.
+  // Activation follows the closing of every box; a second one while the first loads the settings
+  // is not run.
   bool mActivating = false;
-  QString mActivationError;
 };
+
+// The main window's title: the program's name once, after the library's when one is open.
+QString MainWindowTitle(const QString& libraryName);
 
 }  // namespace lorventa

@@ -93,9 +93,7 @@ void TakeScreenshot(lorventa::ProgramWindows& windows, const QString& request) {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Lorventa"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Lorventa"));
-  lorventa::LoadRussianTranslations(application);
+  lorventa::ConfigureApplication(application);
 
   try {
     lorventa::Document document;

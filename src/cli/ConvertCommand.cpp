@@ -98,6 +98,9 @@ int ExportOne(Document& document,
     std::fprintf(streams.err, "%s\n", outcome.error().message.c_str());
     return kExitFatal;
   }
+  if (*outcome == ExportOutcome::Stopped) {
+    return kExitFatal;  // the host has printed the export's error text
+  }
   if (*outcome == ExportOutcome::Refused) {
     std::fprintf(streams.err, "Экспорт остановлен: файл \"%s\" уже существует.\n",
                  host.RefusedFile().c_str());

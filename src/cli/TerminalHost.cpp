@@ -61,7 +61,7 @@ void TerminalHost::StepProgress() {
   DrawProgress();
 }
 
-void TerminalHost::RecordRead(const Library&, bool) {
+void TerminalHost::RecordsAppended() {
   // Reading has no known end; a count every few thousand records keeps the terminal calm.
   if (++mRecords % 4096 == 0) {
     DrawProgress();

@@ -33,7 +33,7 @@ class TerminalHost : public Host {
   void ShowResult(std::string_view text) override;
   void ShowError(std::string_view text) override;
   void ShowMessage(std::string_view text) override;
-  void RecordRead(const Library& library, bool padStylesSorted) override;
+  void RecordsAppended() override;
 
   // The file at which the run stopped because overwriting it was refused, if any.
   const std::filesystem::path& RefusedFile() const { return mRefused; }

@@ -195,12 +195,10 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
     if (cutShort || (insideLibrary && EndsOpenLibrary(scanner))) {
       return Unclosed(fileText, record->data());
     }
-    bool sortedNow = false;
     if (kind == RecordKind::TextStyle && !padStylesSorted) {
       // P-CAD writes text styles before patterns, so every cell pad resolves against this order.
       SortPadStyles(library);
       padStylesSorted = true;
-      sortedNow = true;
     }
     const ReadStatus status = ReadRecord(kind, *record, context);
     if (!status.Ok()) {
@@ -208,12 +206,12 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
       result.errorCode = status.code;
       result.errorLine = LineNumberAt(fileText, static_cast<std::size_t>(stop - fileText.data()));
       if (notice) {
-        notice(library, sortedNow);
+        notice();
       }
       return result;
     }
     if (notice) {
-      notice(library, sortedNow);
+      notice();
     }
   }
   if (scanner.OpenLists() > 0) {

@@ -34,8 +34,9 @@ struct LibraryReadResult {
   std::int64_t errorLine = 0;  // where that reader stopped; where the unclosed record began
 };
 
-// Told after each top-level record; padStylesSorted is true once, right after the sort.
-using RecordReadNotice = std::function<void(const Library& library, bool padStylesSorted)>;
+// Told after each top-level record: the library's collections may have grown, and the pad styles
+// may have been sorted (once, before the first text style).
+using RecordReadNotice = std::function<void()>;
 
 // Reads the text into library (which the caller has reset) and writes the findings into log.
 // A broken header is a Fatal whose log line has been written. library.libraryUnit is set.

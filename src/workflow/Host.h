@@ -13,8 +13,6 @@
 
 namespace lorventa {
 
-struct Library;
-
 // What the partition-name reminder before an Expedition save holds when it is closed.
 struct PartitionNameAnswer {
   std::string name;          // CP1251, as typed (empty is accepted)
@@ -42,12 +40,10 @@ class Host : public Progress {
     return std::nullopt;
   }
 
-  // After each top-level record while a library is read, so the lists and counts can grow on
-  // screen. padStylesSorted is true once per Open, right after the pad styles were put in order.
-  virtual void RecordRead(const Library& library, bool padStylesSorted) {
-    (void)library;
-    (void)padStylesSorted;
-  }
+  // After each top-level record while a library is read: the document's collections may have
+  // grown (and, once per Open, the pad styles have been put in order), so the lists and counts can
+  // follow on screen.
+  virtual void RecordsAppended() {}
 };
 
 }  // namespace lorventa

@@ -127,10 +127,7 @@ std::expected<OpenResult, Fatal> OpenLibrary(Document& document,
   host.SetStatusText(kAnalysingStatus);
   host.Repaint();
 
-  const auto read =
-      ReadLibraryText(fileText, library, log, [&host](const Library& sofar, bool padStylesSorted) {
-        host.RecordRead(sofar, padStylesSorted);
-      });
+  const auto read = ReadLibraryText(fileText, library, log, [&host] { host.RecordsAppended(); });
   if (!read) {
     log.EndCommandLog();
     log.Close();

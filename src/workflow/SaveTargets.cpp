@@ -27,12 +27,21 @@ const SaveTargetDescriptor* SaveTargets::Find(std::string_view cliName) const {
 ExportResult RunExport(SaveContext& context,
                        const std::function<ExportResult(ExportJob&)>& exportFunction) {
   Document& document = context.document;
-  ExportJob job{document.library, document.selection, document.settings, document.log,
-                context.output,   context.host,       context.path.name, {}};
+  ExportJob job{document.library,
+                document.selection,
+                document.settings,
+                document.log,
+                context.output,
+                context.host,
+                context.path.name,
+                {},
+                {}};
   const ExportResult result = exportFunction(job);
   document.log.Flush();
   if (result && *result == ExportOutcome::Finished && !job.closingText.empty()) {
     context.host.ShowResult(job.closingText);
+  } else if (result && *result == ExportOutcome::Stopped) {
+    context.host.ShowError(job.closingText);
   }
   return result;
 }

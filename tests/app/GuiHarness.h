@@ -10,7 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -42,7 +42,11 @@ inline QApplication& GuiApplication() {
   static char name[] = "app_tests";
   static char* argv[] = {name, nullptr};
   // Never destroyed: Qt's own clean-up routines must not run during static destruction.
-  static QApplication* application = new QApplication(argc, argv);
+  static QApplication* application = [] {
+    auto* created = new QApplication(argc, argv);
+    ConfigureApplication(*created);
+    return created;
+  }();
   return *application;
 }
 
@@ -158,30 +162,33 @@ class Program {
     }
     return found;
   }
-  QListWidget* List(const char* name) { return Find<QListWidget>(name); }
+  QListView* List(const char* name) { return Find<QListView>(name); }
   QString Title(const char* name) { return Find<QLabel>(name)->text(); }
   Qt::CheckState AllState(const char* name) { return Find<QCheckBox>(name)->checkState(); }
 
+  QModelIndex Row(const char* list, int row) { return List(list)->model()->index(row, 0); }
   std::vector<QString> Rows(const char* list) {
     std::vector<QString> rows;
-    for (int i = 0; i < List(list)->count(); ++i) {
-      rows.push_back(List(list)->item(i)->text());
+    for (int i = 0; i < List(list)->model()->rowCount(); ++i) {
+      rows.push_back(Row(list, i).data().toString());
     }
     return rows;
   }
   // The rows that are checked, by text.
   std::vector<QString> Checked(const char* list) {
     std::vector<QString> rows;
-    for (int i = 0; i < List(list)->count(); ++i) {
-      if (List(list)->item(i)->checkState() == Qt::Checked) {
-        rows.push_back(List(list)->item(i)->text());
+    for (int i = 0; i < List(list)->model()->rowCount(); ++i) {
+      if (Row(list, i).data(Qt::CheckStateRole).value<Qt::CheckState>() == Qt::Checked) {
+        rows.push_back(Row(list, i).data().toString());
       }
     }
     return rows;
   }
-  // Toggles a row's check the way a click on its box does: the view's item changes.
+  // Toggles a row's check the way a click on its box does: the view's delegate sets the check
+  // state in the model.
   void SetRow(const char* list, int row, bool on) {
-    List(list)->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    List(list)->model()->setData(Row(list, row), on ? Qt::Checked : Qt::Unchecked,
+                                 Qt::CheckStateRole);
   }
 
   // Opens through the Open command with the dialog answered by path; the result window is

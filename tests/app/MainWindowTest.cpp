@@ -1,5 +1,6 @@
 #include "app/FileDialogs.h"
 #include "app/GuiHarness.h"
+#include "app/PaneView.h"
 #include "app/TMessageWindow.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,10 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <filesystem>
 #include <fstream>
@@ -251,6 +254,101 @@ TEST_F(MainWindowTest, FatalOpenShowsTheBoxAndEndsWithCodeOne) {
   program.window().OpenClick();
   EXPECT_EQ(errorText, Q("Ошибка в заголовке файла!"));
   EXPECT_EQ(program.endCodes, (std::vector<int>{1}));
+}
+
+TEST_F(MainWindowTest, TitlesAndAllBoxesWaitForALibraryLikeTheCommands) {
+  const char* const labels[] = {"PartsLabel", "CellsLabel", "PadsLabel", "SymbolsLabel"};
+  const char* const alls[] = {"AllParts", "AllCells", "AllPads", "AllSymbols"};
+  const auto expectEnabled = [&](bool on) {
+    for (const char* name : labels) {
+      EXPECT_EQ(program.Find<QLabel>(name)->isEnabled(), on) << name;
+    }
+    for (const char* name : alls) {
+      EXPECT_EQ(program.Find<QCheckBox>(name)->isEnabled(), on) << name;
+    }
+    for (const char* name : {"B_LibValidate", "B_Filters"}) {
+      EXPECT_EQ(program.Find<QToolButton>(name)->isEnabled(), on) << name;
+    }
+  };
+  expectEnabled(false);
+  // With no library, linking cannot be switched on and the boxes check nothing.
+  DoubleClick("PartsLabel");
+  EXPECT_FALSE(Linked("PartsLabel", "Parts"));
+  program.Find<QCheckBox>("AllParts")->click();
+  EXPECT_EQ(program.AllState("AllParts"), Qt::Unchecked);
+
+  OpenLinking();
+  expectEnabled(true);
+}
+
+TEST_F(MainWindowTest, SpaceOnARowTogglesItsCheckThroughTheView) {
+  OpenLinking();
+  QListView* parts = program.List("Parts");
+  parts->setFocus();
+  parts->setCurrentIndex(program.Row("Parts", 1));
+  QTest::keyClick(parts, Qt::Key_Space);
+  EXPECT_EQ(program.Checked("Parts"), (Rows{"U1", "U3"}));
+  EXPECT_EQ(program.Title("PartsLabel"), Q("Компоненты (2/3)"));
+  EXPECT_EQ(program.AllState("AllParts"), Qt::PartiallyChecked);
+  EXPECT_EQ(program.document().selection.parts, (std::vector<bool>{true, false, true}));
+  QTest::keyClick(parts, Qt::Key_Space);
+  EXPECT_EQ(program.Checked("Parts").size(), 3u);
+}
+
+TEST_F(MainWindowTest, PaneViewsTellTheRowUnderTheMouse) {
+  OpenLinking();
+  PaneView& cells = program.window().panes().View(PaneId::Cells);
+  std::vector<int> moves;
+  std::vector<std::pair<int, int>> wheels;
+  QObject::connect(&cells, &PaneView::MouseMoved, [&](int row, QPoint) { moves.push_back(row); });
+  QObject::connect(&cells, &PaneView::WheelTurned,
+                   [&](int row, int delta, QPoint) { wheels.emplace_back(row, delta); });
+  const QPoint second = cells.visualRect(program.Row("Cells", 1)).center();
+  const QPoint empty(20, cells.viewport()->height() - 5);
+  for (const QPoint point : {second, empty}) {
+    QMouseEvent move(QEvent::MouseMove, point, cells.viewport()->mapToGlobal(point), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(cells.viewport(), &move);
+  }
+  QWheelEvent wheel(second, cells.viewport()->mapToGlobal(second), QPoint(), QPoint(0, 120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(cells.viewport(), &wheel);
+  EXPECT_EQ(moves, (std::vector<int>{1, -1}));
+  EXPECT_EQ(wheels, (std::vector<std::pair<int, int>>{
+                        {1, 120}
+  }));
+}
+
+TEST_F(MainWindowTest, WindowTitlesNameTheProgramOnce) {
+  // Qt appends a display name to every window title once one is set; the program sets none.
+  const QString name = QCoreApplication::applicationName();
+  QCoreApplication::setApplicationName(QStringLiteral("probe"));
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("probe"));
+  QCoreApplication::setApplicationName(name);
+
+  EXPECT_EQ(program.window().windowTitle(), Q("Lorventa — транслятор библиотек PCAD200x"));
+  OpenLinking();
+  EXPECT_EQ(program.window().windowTitle(),
+            Q("linking — Lorventa — транслятор библиотек PCAD200x"));
+  EXPECT_EQ(program.Find<QDialog>("ExitConfirm")->windowTitle(), Q("Выход"));
+  EXPECT_EQ(program.Find<QDialog>("Confirm")->windowTitle(), QString());
+  EXPECT_EQ(program.Find<QDialog>("MessageWindow")->windowTitle(), QString());
+}
+
+TEST_F(MainWindowTest, MinimumSizeKeepsEveryPaneTitleWhole) {
+  // A large desktop font makes the titles wider than a quarter of 600 pixels.
+  QFont large = program.window().font();
+  large.setPixelSize(24);
+  program.window().setFont(large);
+  OpenLinking();
+  EXPECT_GT(program.window().minimumWidth(), 600);
+  EXPECT_EQ(program.window().minimumHeight(), 400);
+  program.window().resize(program.window().minimumSize());
+  QCoreApplication::processEvents();
+  for (const char* name : {"PartsLabel", "CellsLabel", "PadsLabel", "SymbolsLabel"}) {
+    const QLabel* label = program.Find<QLabel>(name);
+    EXPECT_GE(label->width(), label->sizeHint().width()) << name;
+  }
 }
 
 TEST_F(MainWindowTest, AFolderChosenAsTheLibraryIsAFileThatCannotBeRead) {

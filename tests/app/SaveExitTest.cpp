@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
 
 #include <filesystem>
@@ -113,7 +114,8 @@ TEST_F(SaveTest, TheDialogRemembersTheFileTypeItClosedWith) {
   const SaveDialogRequest& first = program.dialogs.saveRequests[0];
   EXPECT_EQ(first.filters, (QStringList{KicadFilter(), ImageFilter()}));
   EXPECT_EQ(first.selectedFilter, 0);
-  EXPECT_EQ(first.fileName, library);  // Open put the library's path into the dialog
+  // Open put the library's folder and name into the dialog, with the extension of the type shown.
+  EXPECT_EQ(first.fileName, InFolder("linking.lib"));
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].target, "images");
   EXPECT_EQ(calls[0].path.folder, folder);
@@ -125,7 +127,7 @@ TEST_F(SaveTest, TheDialogRemembersTheFileTypeItClosedWith) {
   program.Find<QToolButton>("SaveFiles")->click();
   ASSERT_EQ(program.dialogs.saveRequests.size(), 2u);
   EXPECT_EQ(program.dialogs.saveRequests[1].selectedFilter, 1);
-  EXPECT_EQ(program.dialogs.saveRequests[1].fileName, InFolder("out.lib"));
+  EXPECT_EQ(program.dialogs.saveRequests[1].fileName, InFolder("out.bmp"));
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[1].target, "images");
 
@@ -173,13 +175,18 @@ TEST_F(SaveTest, OverwriteQuestionsAnsweredYesAllAndNo) {
     EXPECT_EQ(ReadFile(folder / name), "old") << name;
   }
 
-  // The close box counts as Да.
+  // The close box and Esc count as Нет: whoever dismisses the question keeps the file.
+  const std::size_t shown = program.modals.seen.size();
   program.modals.ThenClose();
-  program.modals.ThenClick("No");
   program.dialogs.saveAnswers.push_back(SaveDialogAnswer{InFolder("img.bmp"), 1});
   program.Find<QAction>("SaveBMP")->trigger();
-  EXPECT_EQ(ReadFile(folder / "img_1.bmp"), "new");
-  EXPECT_EQ(ReadFile(folder / "img_2.bmp"), "old");
+  program.modals.Then([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+  program.dialogs.saveAnswers.push_back(SaveDialogAnswer{InFolder("img.bmp"), 1});
+  program.Find<QAction>("SaveBMP")->trigger();
+  EXPECT_EQ(program.modals.seen.size(), shown + 2);  // one question each, then the export stopped
+  for (const char* name : {"img_1.bmp", "img_2.bmp", "img_3.bmp"}) {
+    EXPECT_EQ(ReadFile(folder / name), "old") << name;
+  }
   EXPECT_EQ(program.modals.unexpected, 0);
 }
 

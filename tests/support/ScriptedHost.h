@@ -56,12 +56,7 @@ class ScriptedHost : public Host {
     partitionAnswers.pop_front();
     return answer;
   }
-  void RecordRead(const Library&, bool padStylesSorted) override {
-    ++recordsRead;
-    if (padStylesSorted) {
-      ++padSorts;
-    }
-  }
+  void RecordsAppended() override { ++recordsRead; }
 
   std::vector<std::string> calls;
   std::vector<std::string> results;
@@ -78,7 +73,6 @@ class ScriptedHost : public Host {
   int progressMax = 0;
   int progressPosition = 0;
   int recordsRead = 0;
-  int padSorts = 0;
 };
 
 }  // namespace lorventa::test

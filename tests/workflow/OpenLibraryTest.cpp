@@ -99,7 +99,7 @@ TEST_F(OpenLibraryTest, PadStylesAreSortedBeforeTheFirstTextStyle) {
     names.push_back(style.name);
   }
   EXPECT_EQ(names, (std::vector<std::string>{"B", "B", "P10", "P2"}));
-  EXPECT_EQ(mHost.padSorts, 1);
+  EXPECT_EQ(mHost.recordsRead, 5);  // the window hears of every record, the sort included
   EXPECT_EQ(mDocument.library.padStyleNames.Find("P2"), 3);
 }
 
@@ -132,7 +132,7 @@ TEST_F(OpenLibraryTest, PadStylesKeepFileOrderWithoutATextStyle) {
   ASSERT_TRUE(Open(path));
   ASSERT_EQ(mDocument.library.padStyles.size(), 2u);
   EXPECT_EQ(mDocument.library.padStyles[0].name, "Z");
-  EXPECT_EQ(mHost.padSorts, 0);
+  EXPECT_EQ(mHost.recordsRead, 2);
 }
 
 TEST_F(OpenLibraryTest, SortMatchesThePassUntilNoSwapSort) {

@@ -149,7 +149,13 @@ TEST_F(SaveCommandTest, TheClosingTextIsShownOnlyWhenTheExportFinished) {
   });
   ASSERT_TRUE(refused);
   EXPECT_EQ(*refused, ExportOutcome::Refused);
+  const auto stopped = RunExport(context, [](ExportJob& job) -> ExportResult {
+    job.closingText = "Слишком много";
+    return ExportOutcome::Stopped;
+  });
+  ASSERT_TRUE(stopped);
   EXPECT_EQ(mHost.results, (std::vector<std::string>{"готово"}));
+  EXPECT_EQ(mHost.errors, (std::vector<std::string>{"Слишком много"}));
 }
 
 TEST_F(SaveCommandTest, ACancelledSaveStillAdvancesTheLogNumbering) {

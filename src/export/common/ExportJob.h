@@ -19,8 +19,10 @@
 namespace lorventa {
 
 // Refused: the person answered Нет to replacing a file; nothing further was written and no
-// closing text is shown (the batch converter exits with 4).
-enum class ExportOutcome { Finished, Refused };
+// closing text is shown (the batch converter exits with 4). Stopped: the export ended early on a
+// condition of its own that is no reason to end the program; its closingText is then shown as an
+// error box, and what it wrote before stays (the batch converter exits with 1).
+enum class ExportOutcome { Finished, Refused, Stopped };
 
 struct ExportJob {
   Library& library;  // changed only where a target's rules say so
@@ -30,7 +32,7 @@ struct ExportJob {
   OutputFolder& output;
   Progress& progress;
   std::string baseName;  // the chosen file name without its extension (UTF-8)
-  // The result window's text, set by the export when it finishes.
+  // The result window's text, set by the export when it finishes; the error box's when it stopped.
   std::string closingText;
   // Dates and timestamps written into files; tests fix it.
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };

@@ -1,0 +1,82 @@
+#include "GeneratedLibraries.h"
+
+#include "LibraryGenerator.h"
+#include "QuietHost.h"
+#include "workflow/OpenLibrary.h"
+
+#include <fstream>
+#include <malloc.h>
+#include <map>
+#include <string>
+#include <sys/resource.h>
+
+namespace lorventa::bench {
+
+std::filesystem::path GeneratedLibraryFile(int megabytes, bool full) {
+  static std::map<std::pair<int, bool>, std::filesystem::path> files;
+  auto& path = files[{megabytes, full}];
+  if (path.empty()) {
+    const auto folder = std::filesystem::temp_directory_path() / "lorventa-bench";
+    std::filesystem::create_directories(folder);
+    path =
+        folder / ("generated_" + std::to_string(megabytes) + (full ? "_full" : "_pads") + ".lia");
+    GeneratorOptions options;
+    options.targetBytes = static_cast<std::size_t>(megabytes) << 20;
+    options.symbolsAndParts = full;
+    const std::string text = GenerateLibrary(options);
+    std::ofstream(path, std::ios::binary)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+  return path;
+}
+
+void StartEveryOpenAfresh() {
+  static const bool done = [] {
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    return true;
+  }();
+  (void)done;
+}
+
+void ResetPeakMemory() {
+  // "5" resets the peak resident size that /proc/self/status reports as VmHWM.
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double PeakResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) {
+      return std::stod(line.substr(6)) / 1024;  // in kB
+    }
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+void TimeHeadlessOpen(benchmark::State& state, const std::filesystem::path& file) {
+  StartEveryOpenAfresh();
+  const auto size = std::filesystem::file_size(file);
+  QuietHost host;
+  for (auto _ : state) {
+    {
+      Document document;
+      const auto result = OpenLibrary(document, file, host);
+      if (!result || !result->complete) {
+        state.SkipWithError(result ? result->errorText.c_str() : result.error().message.c_str());
+        break;
+      }
+      benchmark::DoNotOptimize(document.library.cells.size());
+      state.PauseTiming();  // the library is given back outside the measured time
+    }
+    malloc_trim(0);
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+  state.counters["file_mb"] = static_cast<double>(size) / (1 << 20);
+  state.counters["peak_rss_mb"] = PeakResidentMegabytes();
+}
+
+}  // namespace lorventa::bench

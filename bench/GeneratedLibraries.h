@@ -1,0 +1,30 @@
+#pragma once
+// What the Open benchmarks share: generated library files (written once per run and size into the
+// temporary folder), a fresh program's memory for every Open, the process's peak resident size,
+// and the headless Open timed on a file.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace lorventa::bench {
+
+// About megabytes MB; full adds symbols and parts to the pad styles and patterns.
+std::filesystem::path GeneratedLibraryFile(int megabytes, bool full);
+
+// A person opens a library in a fresh program, whose memory still has to come from the system.
+// Repeating Open in one process would let the allocator keep and reuse the previous library's
+// memory, which flatters small libraries (many repetitions) over large ones (few), so every
+// allocation above a fixed size comes from the system and goes back after each Open.
+void StartEveryOpenAfresh();
+
+// The peak resident size since the last reset (or since the start, where the system cannot
+// reset it).
+void ResetPeakMemory();
+double PeakResidentMegabytes();
+
+// Open of the file with a host that shows nothing; reports bytes per second, file_mb and
+// peak_rss_mb.
+void TimeHeadlessOpen(benchmark::State& state, const std::filesystem::path& file);
+
+}  // namespace lorventa::bench

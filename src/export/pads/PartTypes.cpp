@@ -1,0 +1,242 @@
+#include "export/pads/PartTypes.h"
+
+#include "conditioning/NameFilter.h"
+#include "core/Cp1251.h"
+#include "settings/TargetSettings.h"
+
+#include <algorithm>
+#include <charconv>
+#include <tuple>
+#include <vector>
+
+namespace lorventa::pads {
+namespace {
+
+// A designator read as a decimal integer; -10, which no terminal has, when it is none.
+std::int64_t DesignatorNumber(std::string_view text) {
+  std::int64_t number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+    return -10;
+  }
+  return number;
+}
+
+class PartTypeWriter {
+ public:
+  PartTypeWriter(PadsRun& run, OutputFile& file)
+      : mRun(run),
+        mLibrary(run.library),
+        mFile(file),
+        mUnit(UnitLetter(run.settings)),
+        mUpper(run.settings.Flag(FlagSetting::PS_OnPartAttrUp)),
+        mPinTypes(run.settings.Mapping(*SettingsOf(SettingsTarget::Pads).mappings.pinType)) {}
+
+  void Write(const Part& part) {
+    const KeyIndexes& keys = mLibrary.keys;
+    const auto pins = keys.partPins.Find(part.index);
+    const auto attrs = keys.partAttrs.Find(part.index);
+    const Cell* cell = ExportedCell(part);
+    ItemFields fields;
+
+    mFile.Format("\r\n%s", fields.Bare(part.name));
+    if (cell == nullptr) {
+      mFile.Write(" (No_Cells)");
+    } else {
+      char separator = ' ';
+      for (const CellGraphic& graphic : cell->graphics) {
+        if (graphic.name.empty()) {
+          break;
+        }
+        mFile.Format("%c%s", separator, fields.Decal(cell->name, graphic.name));
+        separator = ':';
+      }
+    }
+
+    // Gate pins grouped by gate and ordered by symbol pin number, ties in collection order.
+    std::vector<int> gatePins;
+    int gateCount = 0;
+    std::size_t signalCount = 0;
+    for (const int i : pins) {
+      const PartPin& pin = Pin(i);
+      if (pin.partNum > 0) {
+        gatePins.push_back(i);
+        gateCount = std::max(gateCount, pin.partNum);
+      } else if (!pin.pinName.empty()) {
+        ++signalCount;
+      }
+    }
+    std::sort(gatePins.begin(), gatePins.end(), [&](int a, int b) {
+      return std::tuple(Pin(a).partNum, Pin(a).symPinNum, a)
+             < std::tuple(Pin(b).partNum, Pin(b).symPinNum, b);
+    });
+    const std::vector<std::string> pinMap =
+        cell == nullptr ? std::vector<std::string>() : PinMap(*cell, pins, fields);
+
+    mFile.Format(" %c %s %i %i %i %i 0 0\r\nTIMESTAMP %s\r\n", mUnit,
+                 fields.Bare(part.refDesPrefix), attrs.size(), gateCount, signalCount,
+                 pinMap.size(), mRun.timestamp);
+    for (const int i : attrs) {
+      const Attr& attr = mLibrary.partAttrs[static_cast<std::size_t>(i)];
+      mFile.Format("\"%s\" %s\r\n", Upper(attr.name), Upper(attr.value));
+    }
+    WriteGates(gatePins, gateCount, fields);
+    for (const int i : pins) {
+      const PartPin& pin = Pin(i);
+      if (pin.partNum > 0) {
+        continue;
+      }
+      if (!pin.pinName.empty()) {
+        // A pin shared by several gates keeps its net as a signal pin.
+        mFile.Format("SIGPIN %s %s\r\n", fields.Bare(pin.pinDes), fields.Bare(pin.pinName));
+      } else if (pin.partNum < 0) {
+        mRun.log.LogMessage(
+            "%i:\tВывод \"%s\" компонента \"%s\" принадлежит нескольким "
+            "вентилям и не имеет имени цепи: в PADS он не записан.\r\n",
+            pin.pinDes, part.name);
+      }
+    }
+    if (!pinMap.empty()) {
+      for (const std::string& entry : pinMap) {
+        mFile.Format("%s ", entry);
+      }
+      mFile.Write("\r\n");
+    }
+
+    mRun.progress.StepProgress();
+    ++mRun.partTypes;
+    if (const auto& change = fields.FirstChange()) {
+      mRun.log.LogMessage(
+          "%i:\tВ компоненте \"%s\" \"%s\" записано как \"%s\": поля записей "
+          "PADS разделяются пробелами.\r\n",
+          part.name, change->original, change->written);
+    }
+    mRun.log.LogMessage("%i:\t%i:\t%s\r\n", mRun.partTypes, part.name);
+  }
+
+ private:
+  const PartPin& Pin(int i) const { return mLibrary.partPins[static_cast<std::size_t>(i)]; }
+  std::string Upper(std::string_view text) const {
+    return mUpper ? Cp1251ToUpper(text) : std::string(text);
+  }
+
+  // The part's cell when it has a graphic to be a decal.
+  const Cell* ExportedCell(const Part& part) const {
+    if (part.cell < 0 || static_cast<std::size_t>(part.cell) >= mLibrary.cells.size()) {
+      return nullptr;
+    }
+    const Cell& cell = mLibrary.cells[static_cast<std::size_t>(part.cell)];
+    if (cell.graphics.empty() || cell.graphics.front().name.empty()) {
+      return nullptr;
+    }
+    return &cell;
+  }
+
+  // One designator per terminal of the first decal, in terminal order (pads ascending by
+  // number): the pin on that pad, or the pad's own designator when no pin is on it. Empty when
+  // every terminal is named by its own number, as PADS names them without a map.
+  std::vector<std::string> PinMap(const Cell& cell,
+                                  std::span<const int> pins,
+                                  ItemFields& fields) const {
+    std::vector<std::string> entries;
+    const LayerSlot* slot = cell.graphics.front().FindLayer(kPadLayer);
+    if (slot == nullptr) {
+      return entries;
+    }
+    const auto padIndices = mLibrary.keys.cellPads.Find(slot->key);
+    std::vector<int> pads(padIndices.begin(), padIndices.end());
+    std::stable_sort(pads.begin(), pads.end(), [&](int a, int b) {
+      return mLibrary.cellPads[static_cast<std::size_t>(a)].padNum
+             < mLibrary.cellPads[static_cast<std::size_t>(b)].padNum;
+    });
+    // The first pin of each pad number, taken by the first pad of that number.
+    std::vector<std::pair<int, int>> byPad;
+    for (const int i : pins) {
+      if (Pin(i).padNum != 0) {
+        byPad.emplace_back(Pin(i).padNum, i);
+      }
+    }
+    std::stable_sort(byPad.begin(), byPad.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<bool> taken(byPad.size(), false);
+    bool needed = false;
+    entries.reserve(pads.size());
+    for (std::size_t k = 0; k < pads.size(); ++k) {
+      const PadInstance& pad = mLibrary.cellPads[static_cast<std::size_t>(pads[k])];
+      const auto found = std::lower_bound(
+          byPad.begin(), byPad.end(), pad.padNum,
+          [](const std::pair<int, int>& entry, int number) { return entry.first < number; });
+      const std::size_t at = static_cast<std::size_t>(found - byPad.begin());
+      std::string_view designator = pad.pinDes;
+      if (found != byPad.end() && found->first == pad.padNum && !taken[at]) {
+        taken[at] = true;
+        designator = Pin(found->second).pinDes;
+      }
+      needed = needed || DesignatorNumber(designator) != static_cast<std::int64_t>(k + 1);
+      entries.push_back(fields.Bare(designator));
+    }
+    if (!needed) {
+      entries.clear();
+    }
+    return entries;
+  }
+
+  void WriteGates(const std::vector<int>& gatePins, int gateCount, ItemFields& fields) {
+    std::size_t at = 0;
+    for (int gate = 1; gate <= gateCount; ++gate) {
+      const std::size_t first = at;
+      int last = -1;  // the gate's last pin in collection order
+      while (at < gatePins.size() && Pin(gatePins[at]).partNum == gate) {
+        last = std::max(last, gatePins[at]);
+        ++at;
+      }
+      if (last < 0) {
+        mFile.Write("GATE 0 0 0\r\n");
+        continue;
+      }
+      const PartPin& decider = Pin(last);
+      std::vector<const Symbol*> symbols;
+      for (const int symbol : decider.symbolRefs) {
+        if (symbol >= 0 && static_cast<std::size_t>(symbol) < mLibrary.symbols.size()) {
+          symbols.push_back(&mLibrary.symbols[static_cast<std::size_t>(symbol)]);
+        }
+      }
+      mFile.Format("GATE %i %i %i\r\n", symbols.size(), at - first, decider.gateEq);
+      for (const Symbol* symbol : symbols) {
+        mFile.Format("%s\r\n", fields.Bare(symbol->name));
+      }
+      for (std::size_t i = first; i < at; ++i) {
+        const PartPin& pin = Pin(gatePins[i]);
+        std::string_view type = LookupMapping(mPinTypes, pin.pinType);
+        if (type.empty()) {
+          type = "U";
+        }
+        mFile.Format("%s %i %s %s\r\n", fields.Bare(pin.pinDes), pin.pinEq, type,
+                     fields.Bare(pin.pinName));
+      }
+    }
+  }
+
+  PadsRun& mRun;
+  const Library& mLibrary;
+  OutputFile& mFile;
+  char mUnit;
+  bool mUpper;
+  const MappingTable& mPinTypes;
+};
+
+}  // namespace
+
+void WritePartTypes(PadsRun& run, OutputFile& file) {
+  file.Write("*PADS-LIBRARY-PART-TYPES-V2007*\r\n");
+  run.TakeTimestamp();
+  PartTypeWriter writer(run, file);
+  for (std::size_t i = 0; i < run.library.parts.size(); ++i) {
+    if (run.selection.PartChecked(i)) {
+      writer.Write(run.library.parts[i]);
+    }
+  }
+  file.Write("\r\n*END*\r\n");
+}
+
+}  // namespace lorventa::pads
