@@ -185,8 +185,8 @@ KeywordHit FieldReader::MatchWords(Keyword keyword, std::size_t from) const {
   std::size_t end = kNotFound;
   const std::size_t at = FindOutsideQuotesWhere(
       mText, from,
-      [first](std::string_view in, std::size_t at) {
-        return FindKeywordBeforeBlank(in, first, at);
+      [first](std::string_view in, std::size_t start) {
+        return FindKeywordBeforeBlank(in, first, start);
       },
       [&](std::size_t hit) {
         end = MatchRest(mText, hit + first.size(), rest);
