@@ -215,44 +215,90 @@ ReadStatus FieldReader::FailAt(int code, std::size_t at) const {
   return ReadStatus::Failed(code, mText.data() + std::min(at, mText.size()));
 }
 
-FieldResult<std::optional<std::string_view>> FieldReader::Value(Keyword keyword,
-                                                                int missingCode,
-                                                                int runsToEndCode) const {
+FieldReader::ValueState FieldReader::FindValue(Keyword keyword,
+                                               int missingCode,
+                                               int runsToEndCode,
+                                               std::string_view& value,
+                                               ReadStatus& failure) const {
   const KeywordHit hit = Match(keyword);
   if (!hit.Found()) {
     if (missingCode == kOptionalField) {
-      return std::optional<std::string_view>();
+      return ValueState::Absent;
     }
-    return std::unexpected(FailMissing(missingCode));
+    failure = FailMissing(missingCode);
+    return ValueState::Failed;
   }
-  const std::optional<std::string_view> value = ValueFrom(mText, ValueStart(keyword, hit));
-  if (!value) {
-    return std::unexpected(FailAt(runsToEndCode, hit.at));
+  const std::optional<std::string_view> found = ValueFrom(mText, ValueStart(keyword, hit));
+  if (!found) {
+    failure = FailAt(runsToEndCode, hit.at);
+    return ValueState::Failed;
   }
-  return value;
+  value = *found;
+  return ValueState::Found;
+}
+
+FieldResult<std::optional<std::string_view>> FieldReader::Value(Keyword keyword,
+                                                                int missingCode,
+                                                                int runsToEndCode) const {
+  std::string_view value;
+  ReadStatus failure;
+  switch (FindValue(keyword, missingCode, runsToEndCode, value, failure)) {
+    case ValueState::Found:
+      return value;
+    case ValueState::Absent:
+      return std::optional<std::string_view>();
+    case ValueState::Failed:
+      break;
+  }
+  return std::unexpected(failure);
 }
 
 FieldResult<double> FieldReader::Length(Keyword keyword,
                                         int missingCode,
                                         int runsToEndCode,
                                         double absent) const {
-  return MapField(Value(keyword, missingCode, runsToEndCode),
-                  [&](std::optional<std::string_view> value) {
-                    return value ? ParseLength(*value, mUnits) : absent;
-                  });
+  std::string_view value;
+  ReadStatus failure;
+  switch (FindValue(keyword, missingCode, runsToEndCode, value, failure)) {
+    case ValueState::Found:
+      return ParseLength(value, mUnits);
+    case ValueState::Absent:
+      return absent;
+    case ValueState::Failed:
+      break;
+  }
+  return std::unexpected(failure);
 }
 
 FieldResult<double> FieldReader::Number(Keyword keyword,
                                         int missingCode,
                                         int runsToEndCode,
                                         double absent) const {
-  return MapField(
-      Value(keyword, missingCode, runsToEndCode),
-      [&](std::optional<std::string_view> value) { return value ? ParseNumber(*value) : absent; });
+  std::string_view value;
+  ReadStatus failure;
+  switch (FindValue(keyword, missingCode, runsToEndCode, value, failure)) {
+    case ValueState::Found:
+      return ParseNumber(value);
+    case ValueState::Absent:
+      return absent;
+    case ValueState::Failed:
+      break;
+  }
+  return std::unexpected(failure);
 }
 
 FieldResult<int> FieldReader::Integer(Keyword keyword, int missingCode, int runsToEndCode) const {
-  return MapField(Number(keyword, missingCode, runsToEndCode), TruncateToInt);
+  std::string_view value;
+  ReadStatus failure;
+  switch (FindValue(keyword, missingCode, runsToEndCode, value, failure)) {
+    case ValueState::Found:
+      return TruncateToInt(ParseNumber(value));
+    case ValueState::Absent:
+      return 0;
+    case ValueState::Failed:
+      break;
+  }
+  return std::unexpected(failure);
 }
 
 FieldResult<PointField> FieldReader::PointAt(std::size_t keywordAt,

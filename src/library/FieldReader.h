@@ -209,6 +209,14 @@ class FieldReader {
 
  private:
   KeywordHit MatchWords(Keyword keyword, std::size_t from) const;
+  // The value text of keyword in value, or the failure; a plain result that the typed readers
+  // above build on without wrapping and unwrapping it once per field.
+  enum class ValueState { Found, Absent, Failed };
+  ValueState FindValue(Keyword keyword,
+                       int missingCode,
+                       int runsToEndCode,
+                       std::string_view& value,
+                       ReadStatus& failure) const;
 
   std::string_view mText;
   FileUnits mUnits;
