@@ -58,7 +58,8 @@ QVariant LibraryPaneModel::data(const QModelIndex& index, int role) const {
     const std::vector<bool>& checks = Checks();
     return row >= checks.size() || checks[row] ? Qt::Checked : Qt::Unchecked;
   }
-  if (role != Qt::DisplayRole) {
+  // A pad style has no preview window: its row shows its text as an ordinary tooltip.
+  if (role != Qt::DisplayRole && !(role == Qt::ToolTipRole && mPane == PaneId::Pads)) {
     return {};
   }
   const std::string* name =

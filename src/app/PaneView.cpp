@@ -30,8 +30,13 @@ void PaneView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void PaneView::wheelEvent(QWheelEvent* event) {
-  emit WheelTurned(RowAt(event->position().toPoint()), event->angleDelta().y(),
-                   event->globalPosition().toPoint());
+  const int row = RowAt(event->position().toPoint());
+  const QPoint global = event->globalPosition().toPoint();
+  emit WheelTurned(row, event->angleDelta().y(), global);
+  if (mWheelFilter && mWheelFilter(row, event->angleDelta().y(), global)) {
+    event->accept();
+    return;
+  }
   QListView::wheelEvent(event);
 }
 

@@ -6,6 +6,8 @@
 
 #include <QListView>
 
+#include <functional>
+
 class QMouseEvent;
 class QWheelEvent;
 
@@ -19,6 +21,10 @@ class PaneView : public QListView {
 
   // The row at a point of the viewport; -1 over the pane's empty part.
   int RowAt(QPoint viewportPoint) const;
+  // Asked about every wheel turn after WheelTurned; true: the turn was used (the cell preview
+  // stepped through a cell's graphics) and the list does not scroll.
+  using WheelFilter = std::function<bool(int row, int delta, QPoint globalPosition)>;
+  void SetWheelFilter(WheelFilter filter) { mWheelFilter = std::move(filter); }
 
  signals:
   void DoubleClicked();
@@ -31,6 +37,9 @@ class PaneView : public QListView {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  WheelFilter mWheelFilter;
 };
 
 }  // namespace lorventa

@@ -1,5 +1,7 @@
 #include "app/ProgramWindows.h"
 
+#include "app/preview/ToolTipRules.h"
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -13,10 +15,14 @@ ProgramWindows::ProgramWindows(Document& document, FileDialogs& dialogs, const S
       mAskCentrLib(new config::TAskCentrLib(mLorventa.get())),
       mConfirm(new TConfirm(mLorventa.get())),
       mExitConfirm(new TExitConfirm(mLorventa.get())),
-      mMessageWindow(new TMessageWindow(mLorventa.get())) {
+      mMessageWindow(new TMessageWindow(mLorventa.get())),
+      mPreviews(new preview::PreviewWindows(document, mLorventa.get())) {
   mLorventa->AttachWindows(mConfirm, mExitConfirm, mMessageWindow);
   mLorventa->AttachConfig(mConfig);
   mLorventa->AttachPartitionReminder(mAskCentrLib);
+  mLorventa->AttachPreviews(mPreviews);
+  QObject::connect(mConfig, &config::TConfig::AlphaBlendChanged, mPreviews,
+                   &preview::PreviewWindows::SetTranslucent);
 }
 
 bool LoadRussianTranslations(QApplication& application) {
@@ -34,6 +40,7 @@ bool LoadRussianTranslations(QApplication& application) {
 void ConfigureApplication(QApplication& application) {
   QApplication::setApplicationName(QStringLiteral("Lorventa"));
   LoadRussianTranslations(application);
+  preview::ApplyToolTipRules(application);
 }
 
 }  // namespace lorventa

@@ -1,7 +1,7 @@
 #pragma once
 // The program's windows, created once at start in their fixed order and reused for the whole run:
 // the main window, the settings dialog, the partition reminder, the overwrite question, the exit
-// question and the result window. The desktop
+// question, the result window and the three preview windows. The desktop
 // program and the GUI tests assemble the program the same way through this.
 
 #include "app/TConfirm.h"
@@ -10,6 +10,7 @@
 #include "app/TMessageWindow.h"
 #include "app/config/TAskCentrLib.h"
 #include "app/config/TConfig.h"
+#include "app/preview/PreviewWindows.h"
 
 #include <memory>
 
@@ -27,6 +28,7 @@ class ProgramWindows {
   TConfirm& confirm() { return *mConfirm; }
   TExitConfirm& exitConfirm() { return *mExitConfirm; }
   TMessageWindow& messageWindow() { return *mMessageWindow; }
+  preview::PreviewWindows& previews() { return *mPreviews; }
 
  private:
   std::unique_ptr<TLorventa> mLorventa;
@@ -36,6 +38,7 @@ class ProgramWindows {
   TConfirm* mConfirm;
   TExitConfirm* mExitConfirm;
   TMessageWindow* mMessageWindow;
+  preview::PreviewWindows* mPreviews;
 };
 
 // Qt's own texts (standard buttons, file dialogs) in Russian; false when the translation files

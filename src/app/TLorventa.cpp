@@ -5,6 +5,7 @@
 #include "app/TExitConfirm.h"
 #include "app/TMessageWindow.h"
 #include "app/config/ConfigMenu.h"
+#include "app/preview/PreviewWindows.h"
 #include "settings/TargetSettings.h"
 #include "workflow/FilterCheck.h"
 #include "workflow/OpenLibrary.h"
@@ -144,6 +145,49 @@ void TLorventa::AttachWindows(TConfirm* confirm,
 
 void TLorventa::AttachPartitionReminder(config::TAskCentrLib* reminder) {
   mHost->AttachPartitionReminder(reminder);
+}
+
+void TLorventa::AttachPreviews(preview::PreviewWindows* previews) {
+  mPreviews = previews;
+  connect(&mPanes->View(PaneId::Parts), &PaneView::MouseMoved, this, &TLorventa::PartsMouseMove);
+  connect(&mPanes->View(PaneId::Cells), &PaneView::MouseMoved, this, &TLorventa::CellsMouseMove);
+  connect(&mPanes->View(PaneId::Symbols), &PaneView::MouseMoved, this,
+          &TLorventa::SymbolsMouseMove);
+  connect(mPanes, &LibraryPanes::MouseMovedOutsidePanes, this, &TLorventa::GB1MouseMove);
+  mPanes->View(PaneId::Cells).SetWheelFilter([this](int row, int delta, QPoint global) {
+    return FormMouseWheel(row, delta, global);
+  });
+}
+
+// ---- previews
+
+void TLorventa::PartsMouseMove(int row, QPoint globalPosition) {
+  if (mPreviews != nullptr && mHintsEnabled) {
+    mPreviews->PartsMouseMove(row, globalPosition);
+  }
+}
+
+void TLorventa::CellsMouseMove(int row, QPoint globalPosition) {
+  if (mPreviews != nullptr && mHintsEnabled) {
+    mPreviews->CellsMouseMove(row, globalPosition);
+  }
+}
+
+void TLorventa::SymbolsMouseMove(int row, QPoint globalPosition) {
+  if (mPreviews != nullptr && mHintsEnabled) {
+    mPreviews->SymbolsMouseMove(row, globalPosition);
+  }
+}
+
+void TLorventa::GB1MouseMove(QPoint) {
+  if (mPreviews != nullptr) {
+    mPreviews->GB1MouseMove();
+  }
+}
+
+bool TLorventa::FormMouseWheel(int row, int delta, QPoint globalPosition) {
+  return mPreviews != nullptr && mHintsEnabled
+         && mPreviews->CellsMouseWheel(row, delta, globalPosition);
 }
 
 // ---- menus, tool bar, status bar
@@ -299,6 +343,9 @@ void TLorventa::FormActivate() {
   }
   mHost->SetRepeatedErrorsShownOnce(false);
   mActivating = false;
+  if (mPreviews != nullptr) {
+    mPreviews->SetTranslucent(mDocument.settings.Flag(FlagSetting::OnAlphaBlend));
+  }
   for (int i = 0; i < 3; ++i) {
     const TargetSettings& target = SettingsOf(kFilterTargets[i]);
     mFilterItems[i]->setText(FromUtf8(target.label));
@@ -335,6 +382,9 @@ void TLorventa::ResetForOpen(const QString& libraryName) {
   mProgressBar->setValue(0);
   mStatusPanel->clear();
   SetHintsEnabled(false);
+  if (mPreviews != nullptr) {
+    mPreviews->Forget();
+  }
   mPanes->Clear();
   mPanes->setTitle(QStringLiteral("Библиотека: %1").arg(libraryName));
   setWindowTitle(MainWindowTitle(libraryName));
@@ -392,6 +442,9 @@ void TLorventa::SaveFilesClick() {
 void TLorventa::RunSaveDialog(int filterIndex) {
   if (!mDocument.libraryReady || mTargets.Empty()) {
     return;
+  }
+  if (mPreviews != nullptr) {
+    mPreviews->HideAll();
   }
   mSaveFilterIndex = filterIndex;
   BeginSaveCommand(mDocument);

@@ -28,6 +28,9 @@ class FileDialogs;
 class TConfirm;
 class TExitConfirm;
 class TMessageWindow;
+namespace preview {
+class PreviewWindows;
+}  // namespace preview
 namespace config {
 class TAskCentrLib;
 class TConfig;
@@ -47,6 +50,8 @@ class TLorventa : public QMainWindow {
   // The settings dialog, which the menu "Настройка" opens.
   void AttachConfig(config::TConfig* config) { mConfig = config; }
   void AttachPartitionReminder(config::TAskCentrLib* reminder);
+  // The preview windows, which the panes' mouse moves and the Cells pane's wheel are forwarded to.
+  void AttachPreviews(preview::PreviewWindows* previews);
   // How the program ends on a fatal condition or a confirmed Exit; QCoreApplication::exit by
   // default.
   void SetEndProgram(std::function<void(int)> endProgram) { mEndProgram = std::move(endProgram); }
@@ -71,6 +76,13 @@ class TLorventa : public QMainWindow {
   void MG_FiltersClick();
   void PS_FiltersClick();
   void KI_FiltersClick();
+
+  // Forwarded to the preview windows while previews are enabled.
+  void PartsMouseMove(int row, QPoint globalPosition);
+  void CellsMouseMove(int row, QPoint globalPosition);
+  void SymbolsMouseMove(int row, QPoint globalPosition);
+  void GB1MouseMove(QPoint globalPosition);
+  bool FormMouseWheel(int row, int delta, QPoint globalPosition);
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -101,6 +113,7 @@ class TLorventa : public QMainWindow {
   const SaveTargets& mTargets;
   TExitConfirm* mExitConfirm = nullptr;
   config::TConfig* mConfig = nullptr;
+  preview::PreviewWindows* mPreviews = nullptr;
   std::function<void(int)> mEndProgram;
 
   LibraryPanes* mPanes = nullptr;

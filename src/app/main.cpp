@@ -1,12 +1,16 @@
 // The desktop program: Russian Qt texts, the windows created once, then the message loop. For the
 // screenshots in the documentation only, LORVENTA_SCREENSHOT=library.lia:image.png opens the
 // library, saves a picture of the main window and ends; LORVENTA_CONFIG_SCREENSHOTS=folder then
-// also saves a picture of every page of the settings dialog, showing the default settings.
+// also saves a picture of every page of the settings dialog, showing the default settings, and
+// LORVENTA_PREVIEW_SCREENSHOT=image.png one of the screen with a cell and a symbol preview open.
 
 #include "app/FileDialogs.h"
 #include "app/ProgramWindows.h"
+#include "app/preview/PreviewScreenshot.h"
+#include "platform/qt/QtImageWriter.h"
 #include "workflow/BuiltInTargets.h"
 #include "workflow/Document.h"
+#include "workflow/ImageSetTarget.h"
 
 #include <QApplication>
 #include <QDir>
@@ -85,6 +89,10 @@ void TakeScreenshot(lorventa::ProgramWindows& windows, const QString& request) {
     if (!configFolder.isEmpty()) {
       saved = TakeConfigScreenshots(windows, configFolder) && saved;
     }
+    const QString previews = qEnvironmentVariable("LORVENTA_PREVIEW_SCREENSHOT");
+    if (!previews.isEmpty()) {
+      saved = lorventa::preview::TakePreviewScreenshot(windows, 1, 0, previews) && saved;
+    }
     QCoreApplication::exit(saved ? 0 : 1);
   });
 }
@@ -106,7 +114,9 @@ int main(int argc, char** argv) {
               .toStdString();
     }
     lorventa::QtFileDialogs dialogs;
-    const lorventa::SaveTargets targets = lorventa::BuiltInSaveTargets();
+    lorventa::qt::QtImageWriter images;
+    lorventa::SaveTargets targets = lorventa::BuiltInSaveTargets();
+    lorventa::RegisterImageSetTarget(targets, images);
     lorventa::ProgramWindows windows(document, dialogs, targets);
     windows.lorventa().show();
 

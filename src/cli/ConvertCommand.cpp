@@ -7,6 +7,7 @@
 #include "workflow/SettingsLocation.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <iostream>
 #include <unistd.h>
@@ -74,6 +75,16 @@ FilterTarget FilterTargetOf(const std::string& name) {
   return FilterTarget::Expedition;
 }
 
+// A board and its schematic usually share a stem (board.pcb, board.sch), so outside a .lia the
+// whole file name is the base name, as it is for the log: the two exports never meet.
+std::string DefaultBaseName(const std::filesystem::path& library) {
+  std::string extension = library.extension().string();
+  for (char& c : extension) {
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return extension == ".lia" ? library.stem().string() : library.filename().string();
+}
+
 // The export after reading: into --out (the library's folder by default), named --name (the
 // library's name by default), with no dialog and no reminder.
 int ExportOne(Document& document,
@@ -85,7 +96,7 @@ int ExportOne(Document& document,
   SavePath path;
   path.folder = options.outDir.value_or(library.has_parent_path() ? library.parent_path()
                                                                   : std::filesystem::path("."));
-  path.name = options.baseName.value_or(library.stem().string());
+  path.name = options.baseName.value_or(DefaultBaseName(library));
   std::error_code error;
   std::filesystem::create_directories(path.folder, error);
   if (!std::filesystem::is_directory(path.folder, error)) {

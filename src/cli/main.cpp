@@ -1,5 +1,7 @@
 #include "cli/ConvertCommand.h"
+#include "platform/qt/QtImageWriter.h"
 #include "workflow/BuiltInTargets.h"
+#include "workflow/ImageSetTarget.h"
 
 #include <cstdio>
 #include <string>
@@ -10,7 +12,10 @@ int main(int argc, char** argv) {
   using namespace lorventa::cli;
   std::vector<std::string> arguments(argv + 1, argv + argc);
   std::string error;
-  const lorventa::SaveTargets targets = lorventa::BuiltInSaveTargets();
+  // Drawing starts Qt on the off-screen platform only when an image is made.
+  lorventa::qt::QtImageWriter images;
+  lorventa::SaveTargets targets = lorventa::BuiltInSaveTargets();
+  lorventa::RegisterImageSetTarget(targets, images);
   const auto options = ParseConvertOptions(arguments, targets, error);
   if (!options) {
     std::fprintf(stderr, "lorventa-convert: %s\nПодробнее: lorventa-convert --help\n",

@@ -66,6 +66,8 @@ class Agreement {
     return symbol >= 0 && static_cast<std::size_t>(symbol) < mLibrary.symbols.size();
   }
   void CleanNames(const std::vector<int>& gate, bool& filtered, bool& duplicated);
+  std::string FreeName(std::string name, int pin, const std::vector<int>& gate) const;
+  std::string FreeSymbolName(std::string name) const;
   bool Differs(const std::vector<int>& gate, int symbol) const;
   void TreatGate(const Part& part, int gateNumber, const std::vector<int>& gate);
   void Reserve(int symbol, const Part& part);
@@ -148,10 +150,43 @@ void Agreement::CleanNames(const std::vector<int>& gate, bool& filtered, bool& d
   for (int a : gate) {
     for (int b : gate) {
       if (a != b && pins[a].pinName == pins[b].pinName) {
-        pins[a].pinName = Sprintf("%s_%i", pins[a].pinName, pins[a].symPinNum);
-        pins[b].pinName = Sprintf("%s_%i", pins[b].pinName, pins[b].symPinNum);
+        pins[a].pinName = FreeName(Sprintf("%s_%i", pins[a].pinName, pins[a].symPinNum), a, gate);
+        pins[b].pinName = FreeName(Sprintf("%s_%i", pins[b].pinName, pins[b].symPinNum), b, gate);
         duplicated = true;
       }
+    }
+  }
+}
+
+// A suffixed name that another pin of the gate already carries (A_1 beside an existing A_1, or
+// two pins of one number) would leave the gate with a duplicate: _2, _3, ... until it is free.
+std::string Agreement::FreeName(std::string name, int pin, const std::vector<int>& gate) const {
+  const std::vector<PartPin>& pins = mLibrary.partPins;
+  const auto taken = [&](const std::string& candidate) {
+    return std::any_of(gate.begin(), gate.end(),
+                       [&](int other) { return other != pin && pins[other].pinName == candidate; });
+  };
+  if (!taken(name)) {
+    return name;
+  }
+  for (int suffix = 2;; ++suffix) {
+    std::string candidate = Sprintf("%s_%i", name, suffix);
+    if (!taken(candidate)) {
+      return candidate;
+    }
+  }
+}
+
+// "%s#%i" of two parts of one name, or of a part whose copy name some symbol already has, would
+// give two symbols one name: _2, _3, ... until it is free.
+std::string Agreement::FreeSymbolName(std::string name) const {
+  if (mLibrary.symbolNames.Find(name) == kNoIndex) {
+    return name;
+  }
+  for (int suffix = 2;; ++suffix) {
+    std::string candidate = Sprintf("%s_%i", name, suffix);
+    if (mLibrary.symbolNames.Find(candidate) == kNoIndex) {
+      return candidate;
     }
   }
 }
@@ -267,7 +302,7 @@ void Agreement::MakeCopy(int symbol,
   Symbol copy = library.symbols[symbol];
   copy.index = copyIndex;
   copy.family = library.symbols[symbol].index;
-  copy.name = Sprintf("%s#%i", mSymbolNameFilter.Apply(part.name), gateNumber);
+  copy.name = FreeSymbolName(Sprintf("%s#%i", mSymbolNameFilter.Apply(part.name), gateNumber));
   mLog.LogMessage("%i:\tДля компонента \"%s\" создаём новое УГО \"%s\" из исходного \"%s\"\r\n",
                   part.name, copy.name, library.symbols[symbol].name);
   library.symbols.push_back(std::move(copy));

@@ -27,15 +27,10 @@ const SaveTargetDescriptor* SaveTargets::Find(std::string_view cliName) const {
 ExportResult RunExport(SaveContext& context,
                        const std::function<ExportResult(ExportJob&)>& exportFunction) {
   Document& document = context.document;
-  ExportJob job{document.library,
-                document.selection,
-                document.settings,
-                document.log,
-                context.output,
-                context.host,
-                context.path.name,
-                {},
-                {}};
+  // The clock keeps its default, the system's time: an empty one would end every export that
+  // dates its files.
+  ExportJob job{document.library, document.selection, document.settings, document.log,
+                context.output,   context.host,       context.path.name, {}};
   const ExportResult result = exportFunction(job);
   document.log.Flush();
   if (result && *result == ExportOutcome::Finished && !job.closingText.empty()) {

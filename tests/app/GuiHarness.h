@@ -152,6 +152,7 @@ class Program {
   }
 
   TLorventa& window() { return mWindows.lorventa(); }
+  ProgramWindows& windows() { return mWindows; }
   Document& document() { return mDocument; }
 
   template <class T>

@@ -1,53 +1,25 @@
 // Runs the installed batch converter as a user would, on copies of the bundled example.
+#include "cli/ConvertRun.h"
 #include "core/Cp1251.h"
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct RunOutput {
-  int exitCode;
-  std::string out;
-  std::string err;
-};
-
-class ConvertTest : public testing::Test {
- protected:
-  void SetUp() override {
-    mFolder =
-        std::filesystem::path(testing::TempDir())
-        / ("convert_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(mFolder);
-    std::filesystem::create_directories(mFolder);
-    std::filesystem::copy_file(std::filesystem::path(LORVENTA_EXAMPLES) / "example.lia",
-                               mFolder / "example.lia");
-  }
-
-  RunOutput Convert(const std::string& arguments) {
-    const auto out = mFolder / "stdout.txt";
-    const auto err = mFolder / "stderr.txt";
-    const std::string command = std::string("cd '") + mFolder.string() + "' && '" + LORVENTA_CONVERT
-                                + "' " + arguments + " </dev/null >'" + out.string() + "' 2>'"
-                                + err.string() + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
-  }
-
-  std::filesystem::path mFolder;
-};
+using lorventa::test::ConvertTest;
+using lorventa::test::ReadFile;
+using lorventa::test::RunOutput;
 
 TEST_F(ConvertTest, ReadsTheExampleAndPrintsTheSummary) {
   const RunOutput run = Convert("--summary example.lia");
@@ -226,6 +198,178 @@ TEST_F(ConvertTest, AFilterCheckWithRepetitionsEndsWithFive) {
             std::string::npos)
       << log;
   EXPECT_EQ(Convert("--settings s.ini --check-filters kicad example.lia").exitCode, 0);
+}
+
+TEST_F(ConvertTest, ABoardAndItsSchematicExportSideBySide) {
+  for (const char* name : {"board.pcb", "board.sch"}) {
+    std::filesystem::copy_file(mFolder / "example.lia", mFolder / name);
+  }
+  const RunOutput run = Convert("-q --settings s.ini --to pads --out out board.pcb board.sch");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  for (const char* file : {"board.pcb.c", "board.pcb.d", "board.pcb.p", "board.sch.c"}) {
+    EXPECT_TRUE(std::filesystem::exists(mFolder / "out" / file)) << file;
+  }
+  EXPECT_EQ(Convert("-q --settings s.ini --to pads --out out example.lia").exitCode, 0);
+  EXPECT_TRUE(std::filesystem::exists(mFolder / "out" / "example.c"));
+}
+
+// The run with neither a display nor a Qt platform in the environment the converter inherits.
+template <class Run>
+RunOutput WithoutDisplay(const Run& run) {
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (const char* value = std::getenv(name)) {
+      saved.emplace_back(name, value);
+      unsetenv(name);
+    }
+  }
+  RunOutput output = run();
+  for (const auto& [name, value] : saved) {
+    setenv(name.c_str(), value.c_str(), 1);
+  }
+  return output;
+}
+
+// A Windows bitmap's header, and whether its pixels are more than one colour.
+struct Bitmap {
+  bool valid = false;
+  int width = 0;
+  int height = 0;
+  int bitsPerPixel = 0;
+  bool blank = true;
+};
+
+Bitmap ReadBitmap(const std::string& bytes) {
+  Bitmap bitmap;
+  const auto number = [&](std::size_t at, std::size_t size) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+      value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    }
+    return static_cast<int>(value);
+  };
+  if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0) {
+    return bitmap;
+  }
+  bitmap.width = number(18, 4);
+  bitmap.height = number(22, 4);
+  bitmap.bitsPerPixel = number(28, 2);
+  const auto offset = static_cast<std::size_t>(number(10, 4));
+  const std::size_t stride = (static_cast<std::size_t>(bitmap.width) * 3 + 3) & ~std::size_t{3};
+  bitmap.valid = bitmap.bitsPerPixel == 24
+                 && bytes.size() >= offset + stride * static_cast<std::size_t>(bitmap.height);
+  if (bitmap.valid) {
+    const std::string first = bytes.substr(offset, 3);
+    for (int y = 0; y < bitmap.height && bitmap.blank; ++y) {
+      for (int x = 0; x < bitmap.width; ++x) {
+        if (bytes.compare(offset + y * stride + x * 3, 3, first) != 0) {
+          bitmap.blank = false;
+          break;
+        }
+      }
+    }
+  }
+  return bitmap;
+}
+
+TEST_F(ConvertTest, WritesTheImageSetWithoutADisplay) {
+  // No display and no platform chosen: the converter draws on Qt's off-screen platform.
+  const RunOutput run = WithoutDisplay(
+      [&] { return Convert("--settings s.ini --to images --out out --name lib example.lia"); });
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(run.out.ends_with("Сформировано 4 изображений корпусов и 4 изображений УГО.\n"))
+      << run.out;
+  struct Expected {
+    const char* file;
+    int width;
+    int height;
+  };
+  // 300 wide, 306 high plus 15 per pad style; symbols 200 × 250.
+  const Expected images[] = {
+      {"Корпуса/DIP8.Primary.bmp",                    300, 336},
+      {"Корпуса/КОРПУС_2.Основной.bmp", 300, 321},
+      {"Корпуса/КОРПУС_2.Плотный.bmp",   300, 321},
+      {"Корпуса/HOLE.Primary.bmp",                    300, 321},
+      {"УГО/NAND2.bmp",                                   200, 250},
+      {"УГО/NAND2_IEEE.bmp",                              200, 250},
+      {"УГО/POWER.bmp",                                   200, 250},
+      {"УГО/ДИОД.bmp",                                200, 250},
+  };
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(mFolder / "out")) {
+    files += entry.is_regular_file() ? 1 : 0;
+  }
+  EXPECT_EQ(files, 8);
+  for (const Expected& image : images) {
+    const Bitmap bitmap = ReadBitmap(ReadFile(mFolder / "out" / "lib" / image.file));
+    EXPECT_TRUE(bitmap.valid) << image.file;
+    EXPECT_EQ(bitmap.width, image.width) << image.file;
+    EXPECT_EQ(bitmap.height, image.height) << image.file;
+    EXPECT_FALSE(bitmap.blank) << image.file;
+  }
+  const std::string log = lorventa::Cp1251ToUtf8(ReadFile(mFolder / "example.log"));
+  EXPECT_NE(log.find("\r\n\tФормирование набора изображений элементов библиотеки.\r\n"
+                     "\r\nКорпуса:\r\n"
+                     "13:\t1:\tout/lib/Корпуса/DIP8.Primary.bmp\r\n"
+                     "14:\t2:\tout/lib/Корпуса/КОРПУС_2.Основной.bmp\r\n"
+                     "15:\t3:\tout/lib/Корпуса/КОРПУС_2.Плотный.bmp\r\n"
+                     "16:\t4:\tout/lib/Корпуса/HOLE.Primary.bmp\r\n"
+                     "\r\n\tУГО:\r\n"
+                     "17:\t1:\tout/lib/УГО/NAND2.bmp\r\n"
+                     "18:\t2:\tout/lib/УГО/NAND2_IEEE.bmp\r\n"
+                     "19:\t3:\tout/lib/УГО/POWER.bmp\r\n"
+                     "20:\t4:\tout/lib/УГО/ДИОД.bmp\r\n"
+                     "\r\nСформировано 4 изображений корпусов и 4 изображений УГО.\r\n"),
+            std::string::npos)
+      << log;
+
+  // Again without an answer for the existing files: it stops at the first one.
+  const RunOutput again =
+      Convert("--settings s.ini --overwrite never --to images --out out --name lib example.lia");
+  EXPECT_EQ(again.exitCode, 4) << again.err;
+}
+
+TEST_F(ConvertTest, HelpListsTheImageSet) {
+  const RunOutput run = Convert("--help");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.out.find("images"), std::string::npos);
+}
+
+TEST_F(ConvertTest, WritesTheKicadLibrariesAndStopsWithFourBeforeReplacingEither) {
+  RunOutput run = Convert("--settings s.ini -q --to kicad --out kicad --name lib example.lia");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(ReadFile(mFolder / "kicad" / "lib.lib").starts_with("EESchema-LIBRARY Version 2.3"));
+  EXPECT_TRUE(ReadFile(mFolder / "kicad" / "lib.mod").starts_with("PCBNEW-LibModule-V1"));
+
+  // Only the module library is there before: the refusal comes before the symbol library is
+  // created, so neither changes.
+  std::filesystem::remove(mFolder / "kicad" / "lib.lib");
+  std::ofstream(mFolder / "kicad" / "lib.mod", std::ios::binary) << "old";
+  run = Convert(
+      "--settings s.ini -q --overwrite never --to kicad --out kicad --name lib "
+      "example.lia");
+  EXPECT_EQ(run.exitCode, 4) << run.out << run.err;
+  EXPECT_FALSE(std::filesystem::exists(mFolder / "kicad" / "lib.lib"));
+  EXPECT_EQ(ReadFile(mFolder / "kicad" / "lib.mod"), "old");
+}
+
+TEST_F(ConvertTest, WritesTheNativeKicadLibrariesAndStopsWithFourBeforeReplacingAny) {
+  RunOutput run = Convert("--settings s.ini -q --to kicad6 --out kicad6 --name lib example.lia");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(ReadFile(mFolder / "kicad6" / "lib.kicad_sym")
+                  .starts_with("(kicad_symbol_lib (version 20211014) (generator lorventa)"));
+  const auto footprint = mFolder / "kicad6" / "lib.pretty" / "DIP8.Primary.kicad_mod";
+  EXPECT_TRUE(ReadFile(footprint).starts_with("(footprint \"DIP8.Primary\" (version 20211014)"));
+
+  std::filesystem::remove(mFolder / "kicad6" / "lib.kicad_sym");
+  std::ofstream(footprint, std::ios::binary) << "old";
+  run = Convert(
+      "--settings s.ini -q --overwrite never --to kicad6 --out kicad6 --name lib "
+      "example.lia");
+  EXPECT_EQ(run.exitCode, 4) << run.out << run.err;
+  EXPECT_FALSE(std::filesystem::exists(mFolder / "kicad6" / "lib.kicad_sym"));
+  EXPECT_EQ(ReadFile(footprint), "old");
 }
 
 }  // namespace

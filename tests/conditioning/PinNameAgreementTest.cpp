@@ -1,6 +1,8 @@
 #include "conditioning/PinNameAgreement.h"
 #include "core/Cp1251.h"
 #include "settings/Settings.h"
+#include "support/CaseName.h"
+#include "support/TempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,7 @@ class PinNameAgreementTest : public testing::Test {
     symbol.name = name;
     symbol.pinCount = static_cast<int>(pins.size());
     library.symbols.push_back(symbol);
+    library.symbolNames.Add(name, index);
     for (const PinSpec& given : pins) {
       SymbolPin pin;
       pin.key = index;
@@ -89,10 +92,7 @@ class PinNameAgreementTest : public testing::Test {
 
   // Runs the agreement with the default filters; returns the log as UTF-8.
   std::string Agree() {
-    const fs::path path =
-        fs::temp_directory_path()
-        / ("lorventa-agreement-"
-           + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".log");
+    const fs::path path = test::TestTempPath(".log");
     {
       MessageLog log;
       EXPECT_TRUE(log.Create(path));
@@ -309,6 +309,73 @@ TEST_F(PinNameAgreementTest, GatesOneAndThreeOnlyLeaveGateThreeAsItIs) {
   EXPECT_EQ(library.partPins[3].pinName, "Q");
   EXPECT_EQ(library.partPins[2].symbolRefs[0], sym);
   EXPECT_EQ(library.symbols.size(), 1U);
+}
+
+struct FreeNameCase {
+  const char* name;
+  std::vector<GatePin> pins;
+  std::vector<std::string> agreed;
+};
+
+class PinNameSuffixTest : public PinNameAgreementTest,
+                          public testing::WithParamInterface<FreeNameCase> {};
+
+// A name made for a duplicate never meets another name of its gate.
+TEST_P(PinNameSuffixTest, SuffixedNamesStayUniqueWithinTheGate) {
+  const int sym = AddSymbol("S", {});
+  std::vector<GatePin> pins = GetParam().pins;
+  for (GatePin& pin : pins) {
+    pin.symbol = sym;
+  }
+  AddPart("U", pins);
+  Agree();
+  std::vector<std::string> names;
+  for (const PartPin* pin : PinsOf(0)) {
+    names.push_back(pin->pinName);
+  }
+  EXPECT_EQ(names, GetParam().agreed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Duplicates,
+    PinNameSuffixTest,
+    testing::Values(
+        FreeNameCase{
+            "meets_an_existing_name",
+            {{1, 1, "A", 0}, {1, 2, "A", 0}, {1, 3, "A_1", 0}},
+            {"A_1_2",        "A_2",          "A_1"           }
+},
+        FreeNameCase{"two_pins_of_one_number", {{1, 4, "X", 0}, {1, 4, "X", 0}}, {"X_4", "X_4_2"}},
+        FreeNameCase{"suffix_taken_twice",
+                     {{1, 1, "B", 0}, {1, 2, "B", 0}, {1, 3, "B_1", 0}, {1, 4, "B_1_2", 0}},
+                     {"B_1_3", "B_2", "B_1", "B_1_2"}}),
+    test::CaseName());
+
+TEST_F(PinNameAgreementTest, CopyNamesThatMeetAnotherSymbolGetASuffix) {
+  const int sym = AddSymbol("SYM", {
+                                       {1, "A"},
+  });
+  AddSymbol("U3#1", {});
+  // Two parts of one name, each needing a copy, and a third whose copy name is taken already.
+  AddPart("U7", {
+                    {1, 1, "A B", sym},
+  });
+  AddPart("U7", {
+                    {1, 1, "C D", sym},
+  });
+  AddPart("U3", {
+                    {1, 1, "E F", sym},
+  });
+  const std::string log = Agree();
+  ASSERT_EQ(library.symbols.size(), 5U);
+  EXPECT_EQ(library.symbols[2].name, "U7#1");
+  EXPECT_EQ(library.symbols[3].name, "U7#1_2");
+  EXPECT_EQ(library.symbols[4].name, "U3#1_2");
+  EXPECT_NE(log.find("создаём новое УГО \"U7#1_2\" из исходного \"SYM\""), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("создаём новое УГО \"U3#1_2\" из исходного \"SYM\""), std::string::npos)
+      << log;
+  EXPECT_EQ(library.symbolNames.Find("U3#1_2"), 4);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/Cp1251.h"
 #include "export/pads/FontDescriptor.h"
 #include "library/PcadLayer.h"
+#include "library/TextFont.h"
 
 #include <algorithm>
 #include <cmath>
@@ -299,8 +300,8 @@ class DecalWriter {
         flags += kLabelVisible;
       }
       mFile.Format("%g %g %g %i %g %g %i %i %i \"%s\"\r\n%s\r\n", Scaled(attr.x), Scaled(attr.y),
-                   attr.rotation, attr.flipped, Scaled(style.ttFontHeight),
-                   Scaled(style.ttStrokeWidth), layer, JustificationCode(attr.justify), flags,
+                   attr.rotation, attr.flipped, Scaled(FontOf(style).height),
+                   Scaled(FontOf(style).strokeWidth), layer, JustificationCode(attr.justify), flags,
                    FontDescriptor(mLibrary, attr.textStyle), text);
     }
   }
@@ -354,8 +355,8 @@ class DecalWriter {
       const Text& text = mLibrary.cellTexts[static_cast<std::size_t>(i)];
       const TextStyle& style = StyleAt(mLibrary, text.textStyle);
       mFile.Format("%g %g %g %i %g %g %i %i 0 0 \"%s\"\r\n%s\r\n", Scaled(text.x), Scaled(text.y),
-                   text.rotation, layer, Scaled(style.ttFontHeight), Scaled(style.ttStrokeWidth),
-                   text.flipped, JustificationCode(text.justify),
+                   text.rotation, layer, Scaled(FontOf(style).height),
+                   Scaled(FontOf(style).strokeWidth), text.flipped, JustificationCode(text.justify),
                    FontDescriptor(mLibrary, text.textStyle), text.text);
     }
   }

@@ -1,6 +1,7 @@
 #include "export/pads/SchematicDecals.h"
 
 #include "export/pads/FontDescriptor.h"
+#include "library/TextFont.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,9 +201,9 @@ class SymbolWriter {
   void TakePinLabels(const SymbolPin& pin, PinLabels& labels) const {
     const TextStyle& number = StyleAt(mLibrary, pin.desTextStyle);
     const TextStyle& name = StyleAt(mLibrary, pin.nameTextStyle);
-    labels.numberHeight = Int(number.ttFontHeight);
+    labels.numberHeight = Int(FontOf(number).height);
     labels.numberWidth = Int(number.strokeWidth);
-    labels.nameHeight = Int(name.ttFontHeight);
+    labels.nameHeight = Int(FontOf(name).height);
     labels.nameWidth = Int(name.strokeWidth);
     labels.numberFont = FontDescriptor(mLibrary, pin.desTextStyle);
     labels.nameFont = FontDescriptor(mLibrary, pin.nameTextStyle);
@@ -221,10 +222,10 @@ class SymbolWriter {
     const TextStyle& style = StyleAt(mLibrary, attr.textStyle);
     const std::int64_t written = forceHeight && mSettings.Flag(*forceHeight)
                                      ? Int(LengthSetting(mSettings, *height, 10))
-                                     : Int(style.ttFontHeight);
+                                     : Int(FontOf(style).height);
     mFile.Format("%i %i %i %i %i %i \"%s\"\r\n%s\r\n", Int(attr.x), Int(attr.y),
                  Truncated(std::trunc(attr.rotation) * 10), JustificationCode(attr.justify),
-                 written, Int(style.ttStrokeWidth), FontDescriptor(mLibrary, attr.textStyle),
+                 written, Int(FontOf(style).strokeWidth), FontDescriptor(mLibrary, attr.textStyle),
                  label);
   }
 
@@ -281,9 +282,9 @@ class SymbolWriter {
       const TextStyle& style = StyleAt(mLibrary, text.textStyle);
       mFile.Format("%i %i %i 0 %i %i %i %i 0 0 \"%s\"\r\n%s\r\n", Int(text.x), Int(text.y),
                    TextRotationCode(text.rotation),
-                   Int(forceHeight ? forcedHeight : style.ttFontHeight), Int(style.ttStrokeWidth),
-                   0, JustificationCode(text.justify), FontDescriptor(mLibrary, text.textStyle),
-                   text.text);
+                   Int(forceHeight ? forcedHeight : FontOf(style).height),
+                   Int(FontOf(style).strokeWidth), 0, JustificationCode(text.justify),
+                   FontDescriptor(mLibrary, text.textStyle), text.text);
     }
   }
 

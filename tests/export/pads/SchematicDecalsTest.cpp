@@ -62,6 +62,7 @@ class SchematicDecalsTest : public PadsExportTest {
     bold.strokeWidth = 0.2;
     bold.bold = true;
     kBold = AddTextStyle(bold);
+    // No TrueType block: its texts take the stroke font's height and width.
     TextStyle plain;
     plain.name = "S";
     plain.strokeWidth = 0.1;
@@ -181,16 +182,16 @@ TEST_F(SchematicDecalsTest, WritesEveryRecordOfASymbolInItsOrder) {
                 + kStamp
                 + "\r\n\"Bold Arial\"\r\n\"Bold Arial\"\r\n"
                   "0 200 0 0 100 10 \"Bold Arial\"\r\nREF-DES\r\n"
-                  "0 300 0 17 160 0 \"Regular \"\r\nPART-TYPE\r\n"
+                  "0 300 0 17 160 4 \"Regular \"\r\nPART-TYPE\r\n"
                   "100 -100 900 34 100 10 \"Bold Arial\"\r\nValue\r\n"
-                  "1 0 0 0 0 0 \"Regular \"\r\nPart\r\n"
+                  "1 0 0 0 0 4 \"Regular \"\r\nPart\r\n"
                   "OPEN 2 1 0 -1\r\n2 100\r\n200 0\r\n"
                   "OPEN 2 10 0 -1\r\n0 0\r\n0 -100\r\n"
                   "CIRCLE 2 5 0 -1\r\n150 100\r\n50 100\r\n"
                   "OPEN 2 1 0 -1\r\n50 0 0.0 90.0 -50 -50 50 50\r\n0 50\r\n"
                   "COPCLS 4 1 0 -1\r\n0 0\r\n100 0\r\n0 100\r\n0 0\r\n"
                   "50 -50 0 0 100 10 0 34 0 0 \"Bold Arial\"\r\nHi\r\n"
-                  "1 0 90 0 0 0 0 0 0 0 \"Regular \"\r\nLo\r\n"
+                  "1 0 90 0 0 4 0 0 0 0 \"Regular \"\r\nLo\r\n"
                   "T0 -200 90 0 100 10 0 17 50 -20 0 0 PIN125\r\nP0 0 0 0 0 0 0 2 0\r\n"
                   "T-100 0 0 2 -50 10 0 2 -120 0 0 18 PIN250\r\nP0 0 0 0 0 0 0 2 0\r\n"
                   "\r\nEMPTY 32000 32000 0 0 0 0 0 0 0 0 0\r\nTIMESTAMP "

@@ -1,5 +1,5 @@
 // fontconfig keeps its configuration for the life of the process and Qt never frees it; that is
-// the one leak the sanitizer build of the GUI tests is told to ignore.
+// the one leak the sanitizer build of the tests that start Qt is told to ignore.
 
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig\n";

@@ -1,0 +1,27 @@
+#include "workflow/ImageSetTarget.h"
+
+#include "preview/ImageSetExport.h"
+
+namespace lorventa {
+
+void RegisterImageSetTarget(SaveTargets& targets, ImageWriter& writer) {
+  SaveTargetDescriptor target;
+  target.cliName = "images";
+  target.menuObjectName = "SaveBMP";
+  target.menuCaption = "Картинки (BMP)";
+  target.fileTypeLabel = "Изображения (bmp)";
+  target.patterns = {"*.bmp"};
+  target.run = [&writer](SaveContext& context) {
+    const ExportResult result =
+        RunExport(context, [&writer](ExportJob& job) { return ExportImageSet(job, writer); });
+    // Once the summary has been read, the gauge and the status text are cleared.
+    if (result && *result == ExportOutcome::Finished) {
+      context.host.SetProgressPosition(0);
+      context.host.SetStatusText("");
+    }
+    return result;
+  };
+  targets.Register(std::move(target));
+}
+
+}  // namespace lorventa
