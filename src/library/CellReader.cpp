@@ -55,7 +55,7 @@ constexpr GraphicRules kCellRules{
 };
 
 ReadStatus ReadPad(std::string_view item, const ReadContext& context, ItemKey key) {
-  const FieldReader fields(item, context.units);
+  const FieldReader fields(item, context);
   PadInstance pad;
   pad.key = key;
   const auto padNum = fields.Integer("(padNum", kCellPadNumMissing, kCellPadValueRunsToEnd);
@@ -157,7 +157,7 @@ ReadStatus ReadContentLayer(std::string_view block,
                             CellGraphic& graphic,
                             int cellIndex,
                             int graphicIndex) {
-  const FieldReader fields(block, context.units);
+  const FieldReader fields(block, context);
   const auto layer = fields.Integer("(layerNumRef", kCellLayerOutOfRange, kCellLayerOutOfRange);
   if (!layer) {
     return layer.error();
@@ -205,7 +205,7 @@ ReadStatus ReadCellGraphic(std::string_view text,
                            int cellIndex,
                            int graphicIndex,
                            int& skippedVias) {
-  const FieldReader fields(text, context.units);
+  const FieldReader fields(text, context);
   bool hasBlock = false;
   ListCursor blocks(text, 1, context.lists);
   while (const auto block = blocks.Next()) {
@@ -248,7 +248,7 @@ void LogSkippedVias(const Cell& cell, const SkippedVias& skippedVias, MessageLog
 
 ReadStatus ReadCell(std::string_view record, ReadContext& context) {
   Library& library = context.library;
-  const FieldReader fields(record, context.units);
+  const FieldReader fields(record, context);
   const auto name = fields.QuotedFrom(0, kCellNameNotQuoted, kCellNameUnclosed);
   if (!name) {
     return name.error();
@@ -273,7 +273,7 @@ ReadStatus ReadCell(std::string_view record, ReadContext& context) {
     if (cell.graphics.size() == kMaxGraphics) {
       return fields.FailAt(kCellTooManyGraphics, graphicAt);
     }
-    const FieldReader graphicFields(*graphicText, context.units);
+    const FieldReader graphicFields(*graphicText, context);
     const auto graphicName = ReadGraphicName(graphicFields);
     if (!graphicName) {
       return graphicName.error();

@@ -175,7 +175,7 @@ float ToFloat(double value) {
 FieldReader FieldReader::Zone(std::size_t begin, std::size_t end) const {
   begin = std::min(begin, mText.size());
   end = std::clamp(end, begin, mText.size());
-  return FieldReader(mText.substr(begin, end - begin), mUnits);
+  return FieldReader(mText.substr(begin, end - begin), mUnits, mContext);
 }
 
 KeywordHit FieldReader::MatchWords(Keyword keyword, std::size_t from) const {
@@ -261,7 +261,11 @@ FieldResult<double> FieldReader::Length(Keyword keyword,
   ReadStatus failure;
   switch (FindValue(keyword, missingCode, runsToEndCode, value, failure)) {
     case ValueState::Found:
-      return ParseLength(value, mUnits);
+      if (const std::optional<double> length = ParseLength(value, mUnits)) {
+        return *length;
+      }
+      LogNoNumber(value, keyword.Text());
+      return 0.0;
     case ValueState::Absent:
       return absent;
     case ValueState::Failed:
@@ -278,7 +282,7 @@ FieldResult<double> FieldReader::Number(Keyword keyword,
   ReadStatus failure;
   switch (FindValue(keyword, missingCode, runsToEndCode, value, failure)) {
     case ValueState::Found:
-      return ParseNumber(value);
+      return NumberIn(value, keyword.Text());
     case ValueState::Absent:
       return absent;
     case ValueState::Failed:
@@ -287,12 +291,47 @@ FieldResult<double> FieldReader::Number(Keyword keyword,
   return std::unexpected(failure);
 }
 
+double FieldReader::NumberIn(std::string_view value, std::string_view keyword) const {
+  if (const std::optional<double> number = ParseNumber(value)) {
+    return *number;
+  }
+  LogNoNumber(value, keyword);
+  return 0.0;
+}
+
+void FieldReader::LogNoNumber(std::string_view value, std::string_view keyword) const {
+  if (mContext == nullptr) {
+    return;
+  }
+  // The record by its keyword and name, as people find it in the file: padStyleDef "P1".
+  const std::string_view record = mContext->record;
+  std::size_t kindEnd = 1;
+  while (kindEnd < record.size() && record[kindEnd] != ' ' && record[kindEnd] != '\t'
+         && record[kindEnd] != '\r' && record[kindEnd] != '\n' && record[kindEnd] != '"'
+         && record[kindEnd] != '(') {
+    ++kindEnd;
+  }
+  const std::string_view kind = record.substr(std::min<std::size_t>(1, record.size()),
+                                              kindEnd > 1 ? kindEnd - 1 : 0);
+  const Quoted name = FindQuoted(record);
+  std::string_view field = keyword;
+  while (!field.empty() && (field.front() == '(')) {
+    field.remove_prefix(1);
+  }
+  while (!field.empty() && field.back() == ' ') {
+    field.remove_suffix(1);
+  }
+  mContext->log.LogMessage(
+      "%i:\tВ записи %s \"%s\" значение \"%s\" поля %s не является числом, взят 0.\r\n", kind,
+      name.Ok() ? name.value : std::string_view(), value, field);
+}
+
 FieldResult<int> FieldReader::Integer(Keyword keyword, int missingCode, int runsToEndCode) const {
   std::string_view value;
   ReadStatus failure;
   switch (FindValue(keyword, missingCode, runsToEndCode, value, failure)) {
     case ValueState::Found:
-      return TruncateToInt(ParseNumber(value));
+      return TruncateToInt(NumberIn(value, keyword.Text()));
     case ValueState::Absent:
       return 0;
     case ValueState::Failed:

@@ -137,6 +137,9 @@ struct NameField {
 class FieldReader {
  public:
   FieldReader(std::string_view text, FileUnits units) : mText(text), mUnits(units) {}
+  // A reader that logs every value that is no number, naming context.record and the field.
+  FieldReader(std::string_view text, const ReadContext& context)
+      : mText(text), mUnits(context.units), mContext(&context) {}
 
   std::string_view Text() const { return mText; }
   FileUnits Units() const { return mUnits; }
@@ -169,18 +172,24 @@ class FieldReader {
   FieldResult<std::optional<std::string_view>> Value(Keyword keyword,
                                                      int missingCode,
                                                      int runsToEndCode) const;
-  // A length in millimetres, or absent when the keyword is optional and missing.
+  // A length in millimetres, or absent when the keyword is optional and missing. A value that is
+  // no number, or a length that is not finite, is logged (with a context) and taken as 0: no
+  // malformed-value code exists for these fields, and 2e9 or infinity would spread through every
+  // export.
   FieldResult<double> Length(Keyword keyword,
                              int missingCode,
                              int runsToEndCode,
                              double absent = 0) const;
-  // A plain number (angles), or absent when the keyword is optional and missing.
+  // A plain number (angles), or absent when the keyword is optional and missing; no number as for
+  // Length.
   FieldResult<double> Number(Keyword keyword,
                              int missingCode,
                              int runsToEndCode,
                              double absent = 0) const;
   // A number truncated toward zero.
   FieldResult<int> Integer(Keyword keyword, int missingCode, int runsToEndCode) const;
+  // A value text already found, as Number reads it: 0, logged, when it is no number.
+  double NumberIn(std::string_view value, std::string_view keyword) const;
 
   // The point given right after the keyword at index keywordAt; the point's own text ends at the
   // next ")".
@@ -208,6 +217,9 @@ class FieldReader {
                                              int unclosedCode) const;
 
  private:
+  FieldReader(std::string_view text, FileUnits units, const ReadContext* context)
+      : mText(text), mUnits(units), mContext(context) {}
+  void LogNoNumber(std::string_view value, std::string_view keyword) const;
   KeywordHit MatchWords(Keyword keyword, std::size_t from) const;
   // The value text of keyword in value, or the failure; a plain result that the typed readers
   // above build on without wrapping and unwrapping it once per field.
@@ -220,6 +232,7 @@ class FieldReader {
 
   std::string_view mText;
   FileUnits mUnits;
+  const ReadContext* mContext = nullptr;
 };
 
 }  // namespace lorventa

@@ -405,7 +405,7 @@ ReadStatus ReadGraphic(GraphicKind kind,
                        const GraphicRules& rules,
                        const ReadContext& context,
                        GraphicTarget& target) {
-  const FieldReader fields(item, context.units);
+  const FieldReader fields(item, context);
   switch (kind) {
     case GraphicKind::Line:
       return ReadLine(fields, rules.codes, target);

@@ -99,6 +99,16 @@ std::unexpected<Fatal> FailFatal(MessageLog& log,
   return std::unexpected(Fatal{std::string(boxText)});
 }
 
+// A library saved as UTF-16 (by an editor, or exported so by another program) starts with its
+// byte-order mark or has a zero byte beside every ASCII character; no P-CAD ASCII file holds a zero
+// byte. Without this check it fails as a header without a unit, which sends people looking there.
+bool LooksLikeUtf16(std::string_view text) {
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+    return true;
+  }
+  return text.substr(0, 512).find('\0') != std::string_view::npos;
+}
+
 }  // namespace
 
 RecordKind ClassifyRecord(std::string_view record) {
@@ -144,6 +154,12 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
                                                         Library& library,
                                                         MessageLog& log,
                                                         const RecordReadNotice& notice) {
+  if (LooksLikeUtf16(fileText)) {
+    return FailFatal(log,
+                     "\r\n%i:\tФайл записан в UTF-16 и не является файлом P-CAD ASCII! "
+                     "Аварийное завершение программы.\r\n",
+                     "Файл записан в UTF-16 и не является файлом P-CAD ASCII!");
+  }
   Scanner scanner(fileText);
   const auto header = scanner.ExtractRecord();
   if (!header || header->empty()) {
@@ -200,6 +216,7 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
       SortPadStyles(library);
       padStylesSorted = true;
     }
+    context.record = *record;
     const ReadStatus status = ReadRecord(kind, *record, context);
     if (!status.Ok()) {
       const char* stop = status.stop != nullptr ? status.stop : record->data();

@@ -23,7 +23,7 @@ class PartReader {
  public:
   PartReader(std::string_view record, ReadContext& context)
       : mRecord(record),
-        mFields(record, context.units),
+        mFields(record, context),
         mContext(context),
         mLibrary(context.library) {
     mPart.index = static_cast<int>(mLibrary.parts.size());
@@ -77,7 +77,7 @@ class PartReader {
       return mFields.FailAt(kPartNoHeader, at);
     }
     mPosition = at + list->size();
-    const FieldReader header(*list, mContext.units);
+    const FieldReader header(*list, mContext);
     const auto numPins = header.Integer("(numPins", kPartNoNumPins, kPartNoNumPins);
     if (!numPins) {
       return numPins.error();
@@ -118,7 +118,7 @@ class PartReader {
         return mFields.FailAt(kPartPinTruncated, at);
       }
       mPosition = at + list->size();
-      const ReadStatus status = ReadPin(FieldReader(*list, mContext.units));
+      const ReadStatus status = ReadPin(FieldReader(*list, mContext));
       if (!status.Ok()) {
         return status;
       }
@@ -198,7 +198,7 @@ class PartReader {
         return mFields.FailAt(kPartSymbolTruncated, at);
       }
       mPosition = at + list->size();
-      const ReadStatus status = ReadAttachedSymbol(FieldReader(*list, mContext.units));
+      const ReadStatus status = ReadAttachedSymbol(FieldReader(*list, mContext));
       if (!status.Ok()) {
         return status;
       }
@@ -215,7 +215,7 @@ class PartReader {
     if (!*gate) {
       return ReadStatus::Accepted();
     }
-    const int gateNumber = TruncateToInt(ParseNumber(**gate));
+    const int gateNumber = TruncateToInt(list.NumberIn(**gate, "partNum"));
     const auto name = list.Name("(symbolName", kPartSymbolNoName, kPartSymbolNoName);
     if (!name) {
       return name.error();
@@ -279,7 +279,7 @@ class PartReader {
       open += length;
     }
     mPosition = open + text.size();
-    const FieldReader list(text, mContext.units);
+    const FieldReader list(text, mContext);
 
     const auto name = list.NameAt(nameAt - open + kPatternName.size(), kPartPatternTruncated);
     if (!name) {
@@ -455,7 +455,7 @@ class PartReader {
         return mFields.FailAt(kPartAttrTruncated, at);
       }
       mPosition = at + list->size();
-      const ReadStatus status = ReadAttr(FieldReader(*list, mContext.units));
+      const ReadStatus status = ReadAttr(FieldReader(*list, mContext));
       if (!status.Ok()) {
         return status;
       }

@@ -53,7 +53,7 @@ FieldResult<std::optional<PadShapeSlot>> ShapeSlot(const FieldReader& shape) {
     return std::unexpected(layerNumber.error());
   }
   if (*layerNumber) {
-    const double number = ParseNumber(**layerNumber);
+    const double number = shape.NumberIn(**layerNumber, "layerNumRef");
     if (number == 1) {
       return kTopShape;
     }
@@ -104,8 +104,8 @@ ReadStatus ReadShape(const FieldReader& shape, PadStyle& style) {
   return ReadStatus::Accepted();
 }
 
-ReadStatus ReadPadFields(std::string_view record, FileUnits units, PadStyle& style) {
-  const FieldReader fields(record, units);
+ReadStatus ReadPadFields(std::string_view record, const ReadContext& context, PadStyle& style) {
+  const FieldReader fields(record, context);
   const auto name = fields.QuotedFrom(0, kPadNameNotQuoted, kPadNameUnclosed);
   if (!name) {
     return name.error();
@@ -138,7 +138,7 @@ ReadStatus ReadPadFields(std::string_view record, FileUnits units, PadStyle& sty
   }
   while (shapeAt != kNotFound) {
     const std::string_view shape = ShapeText(record, shapeAt);
-    if (const ReadStatus status = ReadShape(FieldReader(shape, units), style); !status.Ok()) {
+    if (const ReadStatus status = ReadShape(FieldReader(shape, context), style); !status.Ok()) {
       return status;
     }
     const std::size_t shapeEnd =
@@ -224,7 +224,7 @@ std::string GenerateShapeName(const PadShape& shape, double holeDiam, std::strin
 
 ReadStatus ReadPadStyle(std::string_view record, ReadContext& context) {
   PadStyle style;
-  if (const ReadStatus status = ReadPadFields(record, context.units, style); !status.Ok()) {
+  if (const ReadStatus status = ReadPadFields(record, context, style); !status.Ok()) {
     return status;
   }
   AppendPadStyle(context.library, std::move(style));
@@ -233,7 +233,7 @@ ReadStatus ReadPadStyle(std::string_view record, ReadContext& context) {
 
 ReadStatus ReadViaStyle(std::string_view record, ReadContext& context) {
   PadStyle style;
-  if (const ReadStatus status = ReadPadFields(record, context.units, style); !status.Ok()) {
+  if (const ReadStatus status = ReadPadFields(record, context, style); !status.Ok()) {
     return status;
   }
   // The shape names keep the form the pad rules gave them.
@@ -246,7 +246,7 @@ ReadStatus ReadViaStyle(std::string_view record, ReadContext& context) {
 }
 
 ReadStatus ReadTextStyle(std::string_view record, ReadContext& context) {
-  const FieldReader fields(record, context.units);
+  const FieldReader fields(record, context);
   const auto name = fields.QuotedFrom(0, kTextStyleNameNotQuoted, kTextStyleNameUnclosed);
   if (!name) {
     return name.error();

@@ -130,7 +130,7 @@ FieldResult<PinLabel> ReadPinLabel(const FieldReader& zone,
 // Three zones of the pin text hold its own fields, its designator label and its name label: the
 // text before "(pinDes", from "(pinDes" to "(pinName", and from "(pinName" on.
 ReadStatus ReadPin(std::string_view text, const ReadContext& context, int symbolIndex, Box& box) {
-  const FieldReader pin(text, context.units);
+  const FieldReader pin(text, context);
   SymbolPin result;
   result.key = symbolIndex;
   const auto pinNum = pin.Integer("(pinNum", kPinNumMissing, kPinValueRunsToEnd);
@@ -214,7 +214,7 @@ ReadStatus ReadPin(std::string_view text, const ReadContext& context, int symbol
 
 ReadStatus ReadSymbol(std::string_view record, ReadContext& context) {
   Library& library = context.library;
-  const FieldReader fields(record, context.units);
+  const FieldReader fields(record, context);
   const auto name = fields.QuotedFrom(0, kSymbolNameNotQuoted, kSymbolNameUnclosed);
   if (!name) {
     return name.error();
