@@ -311,8 +311,8 @@ void FieldReader::LogNoNumber(std::string_view value, std::string_view keyword) 
          && record[kindEnd] != '(') {
     ++kindEnd;
   }
-  const std::string_view kind = record.substr(std::min<std::size_t>(1, record.size()),
-                                              kindEnd > 1 ? kindEnd - 1 : 0);
+  const std::string_view kind =
+      record.substr(std::min<std::size_t>(1, record.size()), kindEnd > 1 ? kindEnd - 1 : 0);
   const Quoted name = FindQuoted(record);
   std::string_view field = keyword;
   while (!field.empty() && (field.front() == '(')) {

@@ -22,10 +22,7 @@ bool StartsWith(std::string_view text, std::size_t at, std::string_view word) {
 class PartReader {
  public:
   PartReader(std::string_view record, ReadContext& context)
-      : mRecord(record),
-        mFields(record, context),
-        mContext(context),
-        mLibrary(context.library) {
+      : mRecord(record), mFields(record, context), mContext(context), mLibrary(context.library) {
     mPart.index = static_cast<int>(mLibrary.parts.size());
   }
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <random>
 #include <optional>
+#include <random>
 #include <string>
 #include <type_traits>
 #include <vector>
