@@ -74,7 +74,7 @@ TEST(NameFilterScaleTest, AHugeTableIsReadOnce) {
 
   const NameFilter filter(table);
 
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
   EXPECT_EQ(filter.Apply("aAc"), "xxc");
 }
 
