@@ -4,6 +4,7 @@
 #include "library/FieldReader.h"
 #include "library/GraphicItems.h"
 
+#include <array>
 #include <string>
 
 namespace lorventa {
@@ -54,7 +55,7 @@ constexpr GraphicRules kCellRules{
 };
 
 ReadStatus ReadPad(std::string_view item, const ReadContext& context, ItemKey key) {
-  const FieldReader fields(item, context.units);
+  const FieldReader fields(item, context);
   PadInstance pad;
   pad.key = key;
   const auto padNum = fields.Integer("(padNum", kCellPadNumMissing, kCellPadValueRunsToEnd);
@@ -65,7 +66,7 @@ ReadStatus ReadPad(std::string_view item, const ReadContext& context, ItemKey ke
   static constexpr std::string_view kStyleRef = "(padStyleRef";
   const std::size_t styleAt = fields.Find(kStyleRef);
   if (styleAt == kNotFound) {
-    return fields.Fail(kCellPadStyleRefMissing);
+    return fields.FailMissing(kCellPadStyleRefMissing);
   }
   const auto styleName = fields.QuotedFrom(styleAt + kStyleRef.size(), kCellPadValueRunsToEnd,
                                            kCellPadStyleRefUnclosed);
@@ -109,6 +110,12 @@ bool IsAssemblyPoint(std::string_view item) {
          || IsListOf(item, "gluePoint");
 }
 
+// Boards place vias inside a pattern's multi-layer (thermal vias of a power connector); the model
+// has no place for them, so they are counted and the cell says how many it lost.
+bool IsVia(std::string_view item) {
+  return IsListOf(item, "via");
+}
+
 // Each item of a layer block: the lists inside it after its keyword, in order.
 template <class ReadItem>
 ReadStatus ForEachItem(std::string_view block, const ReadContext& context, ReadItem&& readItem) {
@@ -127,13 +134,18 @@ ReadStatus ForEachItem(std::string_view block, const ReadContext& context, ReadI
 ReadStatus ReadPadLayer(std::string_view block,
                         const ReadContext& context,
                         CellGraphic& graphic,
-                        ItemKey key) {
+                        ItemKey key,
+                        int& skippedVias) {
   return ForEachItem(block, context, [&](std::string_view item) {
     if (IsListOf(item, "pad")) {
       graphic.AddLayer(kPadLayer, key);
       return ReadPad(item, context, key);
     }
     if (IsAssemblyPoint(item)) {
+      return ReadStatus::Accepted();
+    }
+    if (IsVia(item)) {
+      ++skippedVias;
       return ReadStatus::Accepted();
     }
     return ReadStatus::Failed(kCellMultiLayerItemNotPad, item.data());
@@ -145,7 +157,7 @@ ReadStatus ReadContentLayer(std::string_view block,
                             CellGraphic& graphic,
                             int cellIndex,
                             int graphicIndex) {
-  const FieldReader fields(block, context.units);
+  const FieldReader fields(block, context);
   const auto layer = fields.Integer("(layerNumRef", kCellLayerOutOfRange, kCellLayerOutOfRange);
   if (!layer) {
     return layer.error();
@@ -175,31 +187,33 @@ ReadStatus ReadContentLayer(std::string_view block,
   });
 }
 
+FieldResult<std::string_view> ReadGraphicName(const FieldReader& fields) {
+  static constexpr std::string_view kNameDef = "(patternGraphicsNameDef";
+  const std::size_t nameAt = fields.Find(kNameDef);
+  if (nameAt == kNotFound) {
+    return std::unexpected(fields.FailMissing(kCellGraphicNameMissing));
+  }
+  return MapField(
+      fields.QuotedFrom(nameAt + kNameDef.size(), kCellNameNotQuoted, kCellGraphicNameUnclosed),
+      [](const Quoted& name) { return name.value; });
+}
+
+// The layer blocks of one graphic; skippedVias counts the vias of its multi-layer.
 ReadStatus ReadCellGraphic(std::string_view text,
                            const ReadContext& context,
                            CellGraphic& graphic,
                            int cellIndex,
-                           int graphicIndex) {
-  const FieldReader fields(text, context.units);
-  static constexpr std::string_view kNameDef = "(patternGraphicsNameDef";
-  const std::size_t nameAt = fields.Find(kNameDef);
-  if (nameAt == kNotFound) {
-    return fields.Fail(kCellGraphicNameMissing);
-  }
-  const auto name =
-      fields.QuotedFrom(nameAt + kNameDef.size(), kCellNameNotQuoted, kCellGraphicNameUnclosed);
-  if (!name) {
-    return name.error();
-  }
-  graphic.name = name->value;
+                           int graphicIndex,
+                           int& skippedVias) {
+  const FieldReader fields(text, context);
   bool hasBlock = false;
   ListCursor blocks(text, 1, context.lists);
   while (const auto block = blocks.Next()) {
     ReadStatus status;
     if (IsListOf(*block, "multiLayer")) {
       hasBlock = true;
-      status =
-          ReadPadLayer(*block, context, graphic, LayerKey::For(cellIndex, graphicIndex, kPadLayer));
+      status = ReadPadLayer(*block, context, graphic,
+                            LayerKey::For(cellIndex, graphicIndex, kPadLayer), skippedVias);
     } else if (IsListOf(*block, "layerContents")) {
       hasBlock = true;
       status = ReadContentLayer(*block, context, graphic, cellIndex, graphicIndex);
@@ -212,16 +226,29 @@ ReadStatus ReadCellGraphic(std::string_view text,
     return ReadStatus::Failed(kCellLayerBlockMissing, blocks.Stop());
   }
   if (!hasBlock) {
-    return fields.Fail(kCellLayerBlockMissing);
+    return fields.FailMissing(kCellLayerBlockMissing);
   }
   return ReadStatus::Accepted();
+}
+
+// Vias skipped per graphic.
+using SkippedVias = std::array<int, kMaxGraphics>;
+
+void LogSkippedVias(const Cell& cell, const SkippedVias& skippedVias, MessageLog& log) {
+  for (std::size_t g = 0; g < cell.graphics.size(); ++g) {
+    if (skippedVias[g] > 0) {
+      log.LogMessage(
+          "%i:\tВ корпусе \"%s\" (графика \"%s\") пропущены переходные отверстия: %i.\r\n",
+          cell.name, cell.graphics[g].name, skippedVias[g]);
+    }
+  }
 }
 
 }  // namespace
 
 ReadStatus ReadCell(std::string_view record, ReadContext& context) {
   Library& library = context.library;
-  const FieldReader fields(record, context.units);
+  const FieldReader fields(record, context);
   const auto name = fields.QuotedFrom(0, kCellNameNotQuoted, kCellNameUnclosed);
   if (!name) {
     return name.error();
@@ -229,13 +256,15 @@ ReadStatus ReadCell(std::string_view record, ReadContext& context) {
   const int cellIndex = static_cast<int>(library.cells.size());
   Cell cell;
   cell.name = name->value;
+  cell.originalName = OriginalNameAfter(record, name->End(), context.lists);
   AppendGuard guard(library.cellPads, library.cellLines, library.cellArcs, library.cellCircles,
                     library.cellPolys, library.cellAttrs, library.cellTexts);
   static constexpr std::string_view kGraphicsDef = "(patternGraphicsDef";
   std::size_t graphicAt = fields.Find(kGraphicsDef, name->End());
   if (graphicAt == kNotFound) {
-    return fields.Fail(kCellGraphicsMissing);
+    return fields.FailMissing(kCellGraphicsMissing);
   }
+  SkippedVias skippedVias{};
   for (; graphicAt != kNotFound; graphicAt = fields.Find(kGraphicsDef, graphicAt)) {
     const auto graphicText = BalancedList(record, graphicAt, context.lists);
     if (!graphicText) {
@@ -244,18 +273,29 @@ ReadStatus ReadCell(std::string_view record, ReadContext& context) {
     if (cell.graphics.size() == kMaxGraphics) {
       return fields.FailAt(kCellTooManyGraphics, graphicAt);
     }
+    const FieldReader graphicFields(*graphicText, context);
+    const auto graphicName = ReadGraphicName(graphicFields);
+    if (!graphicName) {
+      return graphicName.error();
+    }
+    if (graphicName->empty()) {
+      break;  // the graphics list ends at the first unnamed graphic, for the model and every export
+    }
     const int graphicIndex = static_cast<int>(cell.graphics.size());
     CellGraphic& graphic = cell.graphics.emplace_back();
-    const ReadStatus status =
-        ReadCellGraphic(*graphicText, context, graphic, cellIndex, graphicIndex);
+    graphic.name = *graphicName;
+    const ReadStatus status = ReadCellGraphic(*graphicText, context, graphic, cellIndex,
+                                              graphicIndex, skippedVias[graphicIndex]);
     if (!status.Ok()) {
       return status;
     }
     graphicAt += graphicText->size();
   }
   guard.Commit();
+  LogSkippedVias(cell, skippedVias, context.log);
   library.cells.push_back(std::move(cell));
   library.cellNames.Add(library.cells.back().name, cellIndex);
+  AddOriginalName(library.cellOriginalNames, library.cells.back(), cellIndex);
   return ReadStatus::Accepted();
 }
 

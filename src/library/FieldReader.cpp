@@ -7,33 +7,101 @@
 namespace lorventa {
 namespace {
 
-// The index of the one character that separates a keyword from its value: a keyword given with
-// its blank ("fontFace ") already ends with it.
-std::size_t SeparatorAt(std::size_t keywordAt, std::string_view keyword) {
-  return keywordAt + keyword.size() - (keyword.ends_with(' ') ? 1 : 0);
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-}  // namespace
+std::size_t SkipBlanks(std::string_view text, std::size_t at) {
+  while (at < text.size() && IsBlank(text[at])) {
+    ++at;
+  }
+  return at;
+}
 
-std::size_t FindOutsideQuotes(std::string_view text, std::string_view keyword, std::size_t from) {
+// Where a keyword's value starts: one character past a keyword, or past the blanks that a keyword
+// given with its blank matched.
+std::size_t ValueStart(Keyword keyword, const KeywordHit& hit) {
+  return keyword.EndsWithBlank() ? hit.end : hit.end + 1;
+}
+
+// The value from start up to the next ")", leading blanks left out; nullopt when no ")" follows.
+std::optional<std::string_view> ValueFrom(std::string_view text, std::size_t start) {
+  if (start > text.size()) {
+    return std::nullopt;
+  }
+  const std::size_t close = text.find(')', start);
+  if (close == kNotFound) {
+    return std::nullopt;
+  }
+  start = std::min(SkipBlanks(text, start), close);
+  return text.substr(start, close - start);
+}
+
+// The end of the words of a keyword after its first word, matched at `at` in text: each blank of
+// the keyword takes one or more blanks of the text. kNotFound when they do not follow.
+std::size_t MatchRest(std::string_view text, std::size_t at, std::string_view rest) {
+  while (!rest.empty()) {
+    // rest starts with a blank here.
+    const std::size_t blanks = SkipBlanks(text, at);
+    if (blanks == at) {
+      return kNotFound;
+    }
+    at = blanks;
+    rest.remove_prefix(1);
+    std::size_t wordLength = 0;
+    while (wordLength < rest.size() && rest[wordLength] != ' ') {
+      ++wordLength;
+    }
+    const std::string_view word = rest.substr(0, wordLength);
+    if (text.substr(at, word.size()) != word) {
+      return kNotFound;
+    }
+    at += word.size();
+    rest.remove_prefix(wordLength);
+  }
+  return at;
+}
+
+// The first occurrence that find(text, at) gives at or after from, that lies outside quoted
+// strings and that accept takes. A hit that accept refuses is known to lie outside quotes, so the
+// search for quotes goes on from there rather than from `from` again.
+template <class Find, class Accept>
+std::size_t FindOutsideQuotesWhere(std::string_view text,
+                                   std::size_t from,
+                                   Find&& find,
+                                   Accept&& accept) {
   std::size_t position = from;
-  std::size_t hit = FindKeyword(text, keyword, position);
+  std::size_t hit = find(text, position);
   while (hit != kNotFound) {
     // Only a quote before the hit can hide it; looking further would rescan the rest of a long
     // quote-free block for every list in it.
     const std::size_t quote = text.substr(0, hit).find('"', position);
     if (quote == kNotFound) {
-      return hit;
+      if (accept(hit)) {
+        return hit;
+      }
+      position = hit;
+      hit = find(text, hit + 1);
+      continue;
     }
     position = SkipQuoted(text, quote);
     if (position == kNotFound) {
       return kNotFound;  // the rest of the text is inside an unclosed string
     }
     if (hit < position) {
-      hit = FindKeyword(text, keyword, position);
+      hit = find(text, position);
     }
   }
   return kNotFound;
+}
+
+}  // namespace
+
+std::size_t FindOutsideQuotes(std::string_view text, std::string_view keyword, std::size_t from) {
+  return FindOutsideQuotesWhere(
+      text, from,
+      [keyword](std::string_view in, std::size_t at) { return FindKeyword(in, keyword, at); },
+      [](std::size_t) { return true; });
 }
 
 std::optional<std::string_view> ListCursor::Next() {
@@ -77,6 +145,19 @@ bool IsListOf(std::string_view list, std::string_view keyword) {
   }
 }
 
+std::string_view OriginalNameAfter(std::string_view record,
+                                   std::size_t from,
+                                   const ListIndex* index) {
+  ListCursor lists(record, from, index);
+  const std::optional<std::string_view> first = lists.Next();
+  if (!first || !IsListOf(*first, "originalName")) {
+    return {};
+  }
+  const FieldReader fields(*first, FileUnits::MM);
+  const auto name = fields.NameAt(std::string_view("(originalName").size(), 0);
+  return name ? name->value : std::string_view();
+}
+
 int TruncateToInt(double value) {
   if (std::isnan(value)) {
     return 0;
@@ -94,74 +175,169 @@ float ToFloat(double value) {
 FieldReader FieldReader::Zone(std::size_t begin, std::size_t end) const {
   begin = std::min(begin, mText.size());
   end = std::clamp(end, begin, mText.size());
-  return FieldReader(mText.substr(begin, end - begin), mUnits);
+  return FieldReader(mText.substr(begin, end - begin), mUnits, mContext);
+}
+
+KeywordHit FieldReader::MatchWords(Keyword keyword, std::size_t from) const {
+  // The rest starts with a blank, so only a first word that a blank follows can match.
+  const std::string_view first = keyword.FirstWord();
+  const std::string_view rest = keyword.Rest();
+  std::size_t end = kNotFound;
+  const std::size_t at = FindOutsideQuotesWhere(
+      mText, from,
+      [first](std::string_view in, std::size_t start) {
+        return FindKeywordBeforeBlank(in, first, start);
+      },
+      [&](std::size_t hit) {
+        end = MatchRest(mText, hit + first.size(), rest);
+        return end != kNotFound;
+      });
+  return at == kNotFound ? KeywordHit{} : KeywordHit{at, end};
 }
 
 std::size_t FieldReader::FindBeforeBlank(std::string_view word, std::size_t from) const {
-  for (std::size_t at = Find(word, from); at != kNotFound; at = Find(word, at + 1)) {
-    const std::size_t after = at + word.size();
-    if (after < mText.size()
-        && (mText[after] == ' ' || mText[after] == '\t' || mText[after] == '\r'
-            || mText[after] == '\n')) {
-      return at;
-    }
-  }
-  return kNotFound;
+  return FindOutsideQuotesWhere(
+      mText, from,
+      [word](std::string_view in, std::size_t at) { return FindKeywordBeforeBlank(in, word, at); },
+      [](std::size_t) { return true; });
 }
 
-bool FieldReader::IsFollowedBy(std::string_view keyword, std::string_view word) const {
-  const std::size_t at = Find(keyword);
-  if (at == kNotFound) {
+bool FieldReader::IsFollowedBy(Keyword keyword, std::string_view word) const {
+  const KeywordHit hit = Match(keyword);
+  if (!hit.Found()) {
     return false;
   }
-  const std::size_t start = SeparatorAt(at, keyword) + 1;
-  return start <= mText.size() && mText.substr(start).starts_with(word);
+  const std::size_t start = ValueStart(keyword, hit);
+  return start <= mText.size() && mText.substr(SkipBlanks(mText, start)).starts_with(word);
 }
 
 ReadStatus FieldReader::FailAt(int code, std::size_t at) const {
   return ReadStatus::Failed(code, mText.data() + std::min(at, mText.size()));
 }
 
-FieldResult<std::optional<std::string_view>> FieldReader::Value(std::string_view keyword,
+FieldReader::ValueState FieldReader::FindValue(Keyword keyword,
+                                               int missingCode,
+                                               int runsToEndCode,
+                                               std::string_view& value,
+                                               ReadStatus& failure) const {
+  const KeywordHit hit = Match(keyword);
+  if (!hit.Found()) {
+    if (missingCode == kOptionalField) {
+      return ValueState::Absent;
+    }
+    failure = FailMissing(missingCode);
+    return ValueState::Failed;
+  }
+  const std::optional<std::string_view> found = ValueFrom(mText, ValueStart(keyword, hit));
+  if (!found) {
+    failure = FailAt(runsToEndCode, hit.at);
+    return ValueState::Failed;
+  }
+  value = *found;
+  return ValueState::Found;
+}
+
+FieldResult<std::optional<std::string_view>> FieldReader::Value(Keyword keyword,
                                                                 int missingCode,
                                                                 int runsToEndCode) const {
-  const std::size_t at = Find(keyword);
-  if (at == kNotFound) {
-    if (missingCode == kOptionalField) {
+  std::string_view value;
+  ReadStatus failure;
+  switch (FindValue(keyword, missingCode, runsToEndCode, value, failure)) {
+    case ValueState::Found:
+      return value;
+    case ValueState::Absent:
       return std::optional<std::string_view>();
-    }
-    return std::unexpected(Fail(missingCode));
+    case ValueState::Failed:
+      break;
   }
-  const std::optional<std::string_view> value = ValueAt(mText, SeparatorAt(at, keyword));
-  if (!value) {
-    return std::unexpected(FailAt(runsToEndCode, at));
-  }
-  return value;
+  return std::unexpected(failure);
 }
 
-FieldResult<double> FieldReader::Length(std::string_view keyword,
+FieldResult<double> FieldReader::Length(Keyword keyword,
                                         int missingCode,
                                         int runsToEndCode,
                                         double absent) const {
-  return MapField(Value(keyword, missingCode, runsToEndCode),
-                  [&](std::optional<std::string_view> value) {
-                    return value ? ParseLength(*value, mUnits) : absent;
-                  });
+  std::string_view value;
+  ReadStatus failure;
+  switch (FindValue(keyword, missingCode, runsToEndCode, value, failure)) {
+    case ValueState::Found:
+      if (const std::optional<double> length = ParseLength(value, mUnits)) {
+        return *length;
+      }
+      LogNoNumber(value, keyword.Text());
+      return 0.0;
+    case ValueState::Absent:
+      return absent;
+    case ValueState::Failed:
+      break;
+  }
+  return std::unexpected(failure);
 }
 
-FieldResult<double> FieldReader::Number(std::string_view keyword,
+FieldResult<double> FieldReader::Number(Keyword keyword,
                                         int missingCode,
                                         int runsToEndCode,
                                         double absent) const {
-  return MapField(
-      Value(keyword, missingCode, runsToEndCode),
-      [&](std::optional<std::string_view> value) { return value ? ParseNumber(*value) : absent; });
+  std::string_view value;
+  ReadStatus failure;
+  switch (FindValue(keyword, missingCode, runsToEndCode, value, failure)) {
+    case ValueState::Found:
+      return NumberIn(value, keyword.Text());
+    case ValueState::Absent:
+      return absent;
+    case ValueState::Failed:
+      break;
+  }
+  return std::unexpected(failure);
 }
 
-FieldResult<int> FieldReader::Integer(std::string_view keyword,
-                                      int missingCode,
-                                      int runsToEndCode) const {
-  return MapField(Number(keyword, missingCode, runsToEndCode), TruncateToInt);
+double FieldReader::NumberIn(std::string_view value, std::string_view keyword) const {
+  if (const std::optional<double> number = ParseNumber(value)) {
+    return *number;
+  }
+  LogNoNumber(value, keyword);
+  return 0.0;
+}
+
+void FieldReader::LogNoNumber(std::string_view value, std::string_view keyword) const {
+  if (mContext == nullptr) {
+    return;
+  }
+  // The record by its keyword and name, as people find it in the file: padStyleDef "P1".
+  const std::string_view record = mContext->record;
+  std::size_t kindEnd = 1;
+  while (kindEnd < record.size() && record[kindEnd] != ' ' && record[kindEnd] != '\t'
+         && record[kindEnd] != '\r' && record[kindEnd] != '\n' && record[kindEnd] != '"'
+         && record[kindEnd] != '(') {
+    ++kindEnd;
+  }
+  const std::string_view kind =
+      record.substr(std::min<std::size_t>(1, record.size()), kindEnd > 1 ? kindEnd - 1 : 0);
+  const Quoted name = FindQuoted(record);
+  std::string_view field = keyword;
+  while (!field.empty() && (field.front() == '(')) {
+    field.remove_prefix(1);
+  }
+  while (!field.empty() && field.back() == ' ') {
+    field.remove_suffix(1);
+  }
+  mContext->log.LogMessage(
+      "%i:\tВ записи %s \"%s\" значение \"%s\" поля %s не является числом, взят 0.\r\n", kind,
+      name.Ok() ? name.value : std::string_view(), value, field);
+}
+
+FieldResult<int> FieldReader::Integer(Keyword keyword, int missingCode, int runsToEndCode) const {
+  std::string_view value;
+  ReadStatus failure;
+  switch (FindValue(keyword, missingCode, runsToEndCode, value, failure)) {
+    case ValueState::Found:
+      return TruncateToInt(NumberIn(value, keyword.Text()));
+    case ValueState::Absent:
+      return 0;
+    case ValueState::Failed:
+      break;
+  }
+  return std::unexpected(failure);
 }
 
 FieldResult<PointField> FieldReader::PointAt(std::size_t keywordAt,
@@ -181,25 +357,25 @@ FieldResult<PointField> FieldReader::PointAt(std::size_t keywordAt,
   return PointField{parsed->point, start + parsed->end};
 }
 
-FieldResult<PointField> FieldReader::Point(std::string_view keyword,
+FieldResult<PointField> FieldReader::Point(Keyword keyword,
                                            std::size_t from,
                                            int missingCode,
                                            int malformedCode) const {
-  const std::size_t at = Find(keyword, from);
-  if (at == kNotFound) {
-    return std::unexpected(FailAt(missingCode, from));
+  const KeywordHit hit = Match(keyword, from);
+  if (!hit.Found()) {
+    return std::unexpected(FailMissing(missingCode));
   }
-  return PointAt(at, keyword.size(), malformedCode);
+  return PointAt(hit.at, hit.end - hit.at, malformedCode);
 }
 
-FieldResult<std::optional<PointField>> FieldReader::OptionalPoint(std::string_view keyword,
+FieldResult<std::optional<PointField>> FieldReader::OptionalPoint(Keyword keyword,
                                                                   std::size_t from,
                                                                   int malformedCode) const {
-  const std::size_t at = Find(keyword, from);
-  if (at == kNotFound) {
+  const KeywordHit hit = Match(keyword, from);
+  if (!hit.Found()) {
     return std::optional<PointField>();
   }
-  return MapField(PointAt(at, keyword.size(), malformedCode),
+  return MapField(PointAt(hit.at, hit.end - hit.at, malformedCode),
                   [](PointField point) { return std::optional<PointField>(point); });
 }
 
@@ -213,11 +389,41 @@ FieldResult<Quoted> FieldReader::QuotedFrom(std::size_t from,
       quoted.begin += from;
       return quoted;
     case QuoteStatus::NoOpeningQuote:
-      return std::unexpected(FailAt(noOpeningCode, from));
+      return std::unexpected(FailMissing(noOpeningCode));
     case QuoteStatus::NoClosingQuote:
       return std::unexpected(FailAt(noClosingCode, from + quoted.begin - 1));
   }
-  return std::unexpected(FailAt(noOpeningCode, from));
+  return std::unexpected(FailMissing(noOpeningCode));
+}
+
+FieldResult<NameField> FieldReader::NameAt(std::size_t from, int unclosedCode) const {
+  const std::size_t start = SkipBlanks(mText, std::min(from, mText.size()));
+  if (start < mText.size() && mText[start] == '"') {
+    const std::size_t after = SkipQuoted(mText, start);
+    if (after == kNotFound) {
+      return std::unexpected(FailAt(unclosedCode, start));
+    }
+    return NameField{mText.substr(start + 1, after - start - 2), after};
+  }
+  std::size_t end = start;
+  while (end < mText.size() && !IsBlank(mText[end]) && mText[end] != ')') {
+    ++end;
+  }
+  return NameField{mText.substr(start, end - start), end};
+}
+
+FieldResult<std::optional<NameField>> FieldReader::Name(Keyword keyword,
+                                                        int missingCode,
+                                                        int unclosedCode) const {
+  const KeywordHit hit = Match(keyword);
+  if (!hit.Found()) {
+    if (missingCode == kOptionalField) {
+      return std::optional<NameField>();
+    }
+    return std::unexpected(FailMissing(missingCode));
+  }
+  return MapField(NameAt(hit.end, unclosedCode),
+                  [](NameField name) { return std::optional<NameField>(name); });
 }
 
 }  // namespace lorventa

@@ -1,9 +1,11 @@
 #pragma once
 // Keyword fields inside one record, item or zone of a record, for the record readers. Keywords are
-// found outside quoted strings (a name such as "holeDiam" never passes for a keyword), a value
-// runs from one character past its keyword up to the next ")" (a keyword given with its blank, such
-// as "fontFace ", is followed by its value at once), and every failure comes back as the caller's
-// code with the place in the text where reading stopped.
+// found outside quoted strings (a name such as "holeDiam" never passes for a keyword); a blank in
+// a keyword stands for any run of blanks, tabs and line breaks, so "(isFlipped True)" and
+// "fontFace " match however a file separates their words. A value runs from one character past
+// its keyword (past the blanks, for a keyword given with its blank) up to the next ")", leading
+// blanks left out. Every failure comes back as the caller's code with the place in the text where
+// reading stopped: a field that is absent stops at the end of the text that was searched.
 
 #include "library/Geometry.h"
 #include "library/ReaderCodes.h"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <optional>
 #include <string_view>
@@ -67,6 +70,13 @@ class ListCursor {
 // not.
 bool IsListOf(std::string_view list, std::string_view keyword);
 
+// The name in "(originalName ...)" when that is the first list of the record at or after from;
+// empty when there is none. Boards and schematics name their library copies "DIP40_1" and give
+// the original name there.
+std::string_view OriginalNameAfter(std::string_view record,
+                                   std::size_t from,
+                                   const ListIndex* index = nullptr);
+
 // Truncation toward zero, clamped to the range of int (a file may hold any number).
 int TruncateToInt(double value);
 // Narrowing to float, clamped to its finite range.
@@ -77,45 +87,109 @@ struct PointField {
   std::size_t end = 0;  // index in the searched text just past the point's ")"
 };
 
+// A keyword the readers look for, with where its first word ends, worked out when the program is
+// compiled: keywords are the readers' own constants, and this runs for every field of every item.
+// Sixteen bytes, so that it travels in registers like the string_view it replaces.
+class Keyword {
+ public:
+  // NOLINTNEXTLINE(google-explicit-constructor): keywords are written as literals at the calls
+  consteval Keyword(std::string_view text)
+      : mData(text.data()),
+        mSize(static_cast<std::uint32_t>(text.size())),
+        mFirstWord(static_cast<std::uint32_t>(FirstWordLength(text))) {}
+  // NOLINTNEXTLINE(google-explicit-constructor)
+  consteval Keyword(const char* text) : Keyword(std::string_view(text)) {}
+
+  std::string_view Text() const { return {mData, mSize}; }
+  std::size_t Size() const { return mSize; }
+  // The keyword up to its first blank; all of it when it has none.
+  std::string_view FirstWord() const { return {mData, mFirstWord}; }
+  // From its first blank on ("" when it has none).
+  std::string_view Rest() const { return {mData + mFirstWord, mSize - mFirstWord}; }
+  bool HasBlank() const { return mFirstWord != mSize; }
+  bool EndsWithBlank() const { return mSize > 0 && mData[mSize - 1] == ' '; }
+
+ private:
+  static consteval std::size_t FirstWordLength(std::string_view text) {
+    const std::size_t blank = text.find(' ');
+    return blank == std::string_view::npos ? text.size() : blank;
+  }
+
+  const char* mData;
+  std::uint32_t mSize;
+  std::uint32_t mFirstWord;
+};
+
+// Where a keyword matched: from its first byte up to just past its last (its blanks included).
+struct KeywordHit {
+  std::size_t at = kNotFound;
+  std::size_t end = kNotFound;
+  bool Found() const { return at != kNotFound; }
+};
+
+// A name after its keyword: the quoted text, or, for hand-edited files that drop the quotes, the
+// bare word up to the next blank or ")".
+struct NameField {
+  std::string_view value;
+  std::size_t end = 0;  // index in the searched text just past the name
+};
+
 class FieldReader {
  public:
   FieldReader(std::string_view text, FileUnits units) : mText(text), mUnits(units) {}
+  // A reader that logs every value that is no number, naming context.record and the field.
+  FieldReader(std::string_view text, const ReadContext& context)
+      : mText(text), mUnits(context.units), mContext(&context) {}
 
   std::string_view Text() const { return mText; }
   FileUnits Units() const { return mUnits; }
   // A reader for the part [begin, end) of this text.
   FieldReader Zone(std::size_t begin, std::size_t end) const;
 
-  std::size_t Find(std::string_view keyword, std::size_t from = 0) const {
-    return FindOutsideQuotes(mText, keyword, from);
+  // The first match of keyword at or after from (from outside a quoted string).
+  KeywordHit Match(Keyword keyword, std::size_t from = 0) const {
+    if (keyword.HasBlank()) {
+      return MatchWords(keyword, from);
+    }
+    const std::size_t at = FindOutsideQuotes(mText, keyword.Text(), from);
+    return {at, at == kNotFound ? kNotFound : at + keyword.Size()};
   }
-  bool Contains(std::string_view keyword) const { return Find(keyword) != kNotFound; }
+  std::size_t Find(Keyword keyword, std::size_t from = 0) const { return Match(keyword, from).at; }
+  bool Contains(Keyword keyword) const { return Find(keyword) != kNotFound; }
   // The first occurrence of word at or after from that a blank, tab or line break follows.
   std::size_t FindBeforeBlank(std::string_view word, std::size_t from = 0) const;
-  // The keyword occurs and, one character after it, word begins: "(isVisible" + "True".
-  bool IsFollowedBy(std::string_view keyword, std::string_view word) const;
+  // The keyword occurs and, one character after it and any further blanks, word begins:
+  // "(isVisible" + "True".
+  bool IsFollowedBy(Keyword keyword, std::string_view word) const;
 
   // A failure stopping at index at of this text (clamped to its end).
   ReadStatus FailAt(int code, std::size_t at) const;
-  ReadStatus Fail(int code) const { return FailAt(code, 0); }
+  // Something looked for in this whole text is absent: reading stopped at its end.
+  ReadStatus FailMissing(int code) const { return FailAt(code, mText.size()); }
 
   // The value text of the keyword; an empty optional when the keyword is absent and missingCode
   // is kOptionalField.
-  FieldResult<std::optional<std::string_view>> Value(std::string_view keyword,
+  FieldResult<std::optional<std::string_view>> Value(Keyword keyword,
                                                      int missingCode,
                                                      int runsToEndCode) const;
-  // A length in millimetres, or absent when the keyword is optional and missing.
-  FieldResult<double> Length(std::string_view keyword,
+  // A length in millimetres, or absent when the keyword is optional and missing. A value that is
+  // no number, or a length that is not finite, is logged (with a context) and taken as 0: no
+  // malformed-value code exists for these fields, and 2e9 or infinity would spread through every
+  // export.
+  FieldResult<double> Length(Keyword keyword,
                              int missingCode,
                              int runsToEndCode,
                              double absent = 0) const;
-  // A plain number (angles), or absent when the keyword is optional and missing.
-  FieldResult<double> Number(std::string_view keyword,
+  // A plain number (angles), or absent when the keyword is optional and missing; no number as for
+  // Length.
+  FieldResult<double> Number(Keyword keyword,
                              int missingCode,
                              int runsToEndCode,
                              double absent = 0) const;
   // A number truncated toward zero.
-  FieldResult<int> Integer(std::string_view keyword, int missingCode, int runsToEndCode) const;
+  FieldResult<int> Integer(Keyword keyword, int missingCode, int runsToEndCode) const;
+  // A value text already found, as Number reads it: 0, logged, when it is no number.
+  double NumberIn(std::string_view value, std::string_view keyword) const;
 
   // The point given right after the keyword at index keywordAt; the point's own text ends at the
   // next ")".
@@ -123,20 +197,42 @@ class FieldReader {
                                   std::size_t keywordLength,
                                   int malformedCode) const;
   // The point of the first keyword at or after from.
-  FieldResult<PointField> Point(std::string_view keyword,
+  FieldResult<PointField> Point(Keyword keyword,
                                 std::size_t from,
                                 int missingCode,
                                 int malformedCode) const;
-  FieldResult<std::optional<PointField>> OptionalPoint(std::string_view keyword,
+  FieldResult<std::optional<PointField>> OptionalPoint(Keyword keyword,
                                                        std::size_t from,
                                                        int malformedCode) const;
 
   // The first quoted string at or after from; begin is an index into this text.
   FieldResult<Quoted> QuotedFrom(std::size_t from, int noOpeningCode, int noClosingCode) const;
+  // The name that starts at from after any blanks: quoted, or a bare word. Only a quote that
+  // does not close fails.
+  FieldResult<NameField> NameAt(std::size_t from, int unclosedCode) const;
+  // The name after the first match of keyword; an empty optional when the keyword is absent and
+  // missingCode is kOptionalField.
+  FieldResult<std::optional<NameField>> Name(Keyword keyword,
+                                             int missingCode,
+                                             int unclosedCode) const;
 
  private:
+  FieldReader(std::string_view text, FileUnits units, const ReadContext* context)
+      : mText(text), mUnits(units), mContext(context) {}
+  void LogNoNumber(std::string_view value, std::string_view keyword) const;
+  KeywordHit MatchWords(Keyword keyword, std::size_t from) const;
+  // The value text of keyword in value, or the failure; a plain result that the typed readers
+  // above build on without wrapping and unwrapping it once per field.
+  enum class ValueState { Found, Absent, Failed };
+  ValueState FindValue(Keyword keyword,
+                       int missingCode,
+                       int runsToEndCode,
+                       std::string_view& value,
+                       ReadStatus& failure) const;
+
   std::string_view mText;
   FileUnits mUnits;
+  const ReadContext* mContext = nullptr;
 };
 
 }  // namespace lorventa

@@ -227,7 +227,7 @@ ReadStatus ReadPoly(const FieldReader& fields, const GraphicCodes& codes, Graphi
   poly.key = target.key;
   std::size_t at = fields.Find("(pt");
   if (at == kNotFound) {
-    return fields.Fail(codes.polyPointMissing);
+    return fields.FailMissing(codes.polyPointMissing);
   }
   for (; at != kNotFound; at = fields.Find("(pt", at)) {
     if (poly.points.size() == kMaxPolyPoints) {
@@ -302,7 +302,8 @@ FieldResult<LabelPlacement> ReadPlacement(const FieldReader& fields,
   placement.visible = visibleByDefault ? !fields.IsFollowedBy("(isVisible", "False")
                                        : fields.IsFollowedBy("(isVisible", "True");
   placement.flipped = fields.IsFollowedBy("(isFlipped", "True");
-  const auto rotation = fields.Number("(rotation", kOptionalField, codes.rotationRunsToEnd);
+  // The word alone: hand-edited files write "rotation 90" without its parenthesis.
+  const auto rotation = fields.Number("rotation", kOptionalField, codes.rotationRunsToEnd);
   if (!rotation) {
     return std::unexpected(rotation.error());
   }
@@ -404,7 +405,7 @@ ReadStatus ReadGraphic(GraphicKind kind,
                        const GraphicRules& rules,
                        const ReadContext& context,
                        GraphicTarget& target) {
-  const FieldReader fields(item, context.units);
+  const FieldReader fields(item, context);
   switch (kind) {
     case GraphicKind::Line:
       return ReadLine(fields, rules.codes, target);
@@ -442,7 +443,7 @@ FieldResult<int> ReadTextStyleRef(const FieldReader& fields,
   static constexpr std::string_view kKeyword = "(textStyleRef";
   const std::size_t at = fields.Find(kKeyword);
   if (at == kNotFound) {
-    return std::unexpected(fields.Fail(missingCode));
+    return std::unexpected(fields.FailMissing(missingCode));
   }
   const auto name = fields.QuotedFrom(at + kKeyword.size(), malformedCode, malformedCode);
   if (!name) {

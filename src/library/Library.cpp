@@ -40,6 +40,24 @@ void RebuildNameIndexes(Library& library) {
   rebuild(library.textStyleNames, library.textStyles);
   rebuild(library.cellNames, library.cells);
   rebuild(library.symbolNames, library.symbols);
+  auto rebuildOriginal = [](NameIndex& index, const auto& records) {
+    index.Clear();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      AddOriginalName(index, records[i], static_cast<int>(i));
+    }
+  };
+  rebuildOriginal(library.cellOriginalNames, library.cells);
+  rebuildOriginal(library.symbolOriginalNames, library.symbols);
+}
+
+int FindCell(const Library& library, std::string_view name) {
+  const int cell = library.cellNames.Find(name);
+  return cell != kNoIndex ? cell : library.cellOriginalNames.Find(name);
+}
+
+int FindSymbol(const Library& library, std::string_view name) {
+  const int symbol = library.symbolNames.Find(name);
+  return symbol != kNoIndex ? symbol : library.symbolOriginalNames.Find(name);
 }
 
 void RebuildKeyIndexes(Library& library) {

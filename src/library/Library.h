@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lorventa {
@@ -87,6 +88,9 @@ struct CellGraphic {
 struct Cell {
   std::string name;
   std::vector<CellGraphic> graphics;  // at most kMaxGraphics, in file order
+  // The library name a board or schematic copy was made from ("DIP40" for "DIP40_1"); "" when the
+  // record gives none.
+  std::string originalName;
 };
 
 struct PadInstance {
@@ -197,6 +201,7 @@ struct Symbol {
   double minY = kSymbolBoxStart;
   double maxX = -kSymbolBoxStart;
   double maxY = -kSymbolBoxStart;
+  std::string originalName;  // as for Cell
 };
 
 struct SymbolPin {
@@ -234,6 +239,7 @@ struct Part {
   int numParts = 0;
   std::string refDesPrefix;  // "BLANK" when the file's is empty
   int cell = kNoIndex;
+  std::string originalName;  // as for Cell
 };
 
 enum SymbolAlternative {
@@ -298,6 +304,10 @@ struct Library {
   NameIndex textStyleNames;
   NameIndex cellNames;
   NameIndex symbolNames;
+  // By originalName, for references that no name matches: boards and schematics suffix their
+  // copies ("DIP40_1") while their components name the original ("DIP40").
+  NameIndex cellOriginalNames;
+  NameIndex symbolOriginalNames;
 
   // key -> items, rebuilt by RebuildKeyIndexes after reading and after any command that appends.
   KeyIndexes keys;
@@ -306,6 +316,18 @@ struct Library {
 // Every collection emptied, every index cleared; the library name and unit stay.
 void ResetLibrary(Library& library);
 void RebuildNameIndexes(Library& library);
+// Indexes a cell's or symbol's originalName for the references that no name matches; one equal to
+// the record's own name is found by name already and is left out.
+template <class Record>
+void AddOriginalName(NameIndex& index, const Record& record, int at) {
+  if (!record.originalName.empty() && record.originalName != record.name) {
+    index.Add(record.originalName, at);
+  }
+}
+// The cell or symbol a component names: the first of that name, else the first whose
+// originalName it is; kNoIndex when neither exists.
+int FindCell(const Library& library, std::string_view name);
+int FindSymbol(const Library& library, std::string_view name);
 void RebuildKeyIndexes(Library& library);
 // Only the texts, after a pass that appended split text lines.
 void RebuildTextKeyIndexes(Library& library);

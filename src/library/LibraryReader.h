@@ -9,6 +9,7 @@
 #include "core/MessageLog.h"
 #include "library/Library.h"
 
+#include <cstdint>
 #include <expected>
 #include <functional>
 #include <string_view>
@@ -19,13 +20,18 @@ namespace lorventa {
 enum class RecordKind { Unknown, PadStyle, ViaStyle, TextStyle, Pattern, Symbol, Component };
 RecordKind ClassifyRecord(std::string_view record);
 
-// Ascending by name (byte values), equal names in their old order.
+// Ascending by name (byte values), equal names in their old order. The pad-style index of every
+// cell pad already read follows its style to the new place.
 void SortPadStyles(Library& library);
 
+// A record, or the library list, that the file ends inside, or that takes the library list's own
+// closing parenthesis for its own: one ")" missing, or a file cut short.
+constexpr int kUnclosedRecord = 900;
+
 struct LibraryReadResult {
-  bool complete = false;  // every record was accepted
-  int errorCode = 0;      // the reader's code when not complete
-  int errorLine = 0;      // the line on which that reader stopped
+  bool complete = false;       // every record was accepted
+  int errorCode = 0;           // the reader's code when not complete
+  std::int64_t errorLine = 0;  // where that reader stopped; where the unclosed record began
 };
 
 // Told after each top-level record: the library's collections may have grown, and the pad styles

@@ -1,12 +1,11 @@
 #include "library/PartReader.h"
 
+#include "library/AppendGuard.h"
 #include "library/FieldReader.h"
 #include "library/GraphicItems.h"
 #include "library/Scanner.h"
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -16,104 +15,44 @@
 namespace lorventa {
 namespace {
 
-constexpr std::size_t kNpos = std::string_view::npos;
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 bool StartsWith(std::string_view text, std::size_t at, std::string_view word) {
   return at <= text.size() && text.substr(at).starts_with(word);
-}
-
-// A name after its keyword: the quoted text, or, for hand-edited files that drop the quotes, the
-// bare word up to the next blank or ")".
-struct Name {
-  bool ok = false;  // false: an opening quote without its closing quote
-  std::string_view value;
-  std::size_t end = 0;  // index just past the name
-};
-
-Name NameAt(std::string_view text, std::size_t from) {
-  Name name;
-  std::size_t i = std::min(from, text.size());
-  while (i < text.size() && IsBlank(text[i])) {
-    ++i;
-  }
-  if (i < text.size() && text[i] == '"') {
-    const std::size_t after = SkipQuoted(text, i);
-    if (after == kNpos) {
-      return name;
-    }
-    name.ok = true;
-    name.value = text.substr(i + 1, after - i - 2);
-    name.end = after;
-    return name;
-  }
-  std::size_t end = i;
-  while (end < text.size() && !IsBlank(text[end]) && text[end] != ')') {
-    ++end;
-  }
-  name.ok = true;
-  name.value = text.substr(i, end - i);
-  name.end = end;
-  return name;
-}
-
-// The integer after a keyword that starts at keywordAt; nullopt when no ")" closes it.
-std::optional<int> IntAfter(std::string_view text,
-                            std::size_t keywordAt,
-                            std::string_view keyword) {
-  const auto value = ValueAt(text, keywordAt + keyword.size());
-  if (!value) {
-    return std::nullopt;
-  }
-  return TruncateToInt(ParseNumber(*value));
 }
 
 class PartReader {
  public:
   PartReader(std::string_view record, ReadContext& context)
-      : mRecord(record),
-        mContext(context),
-        mLibrary(context.library),
-        mPinBegin(context.library.partPins.size()),
-        mAttrBegin(context.library.partAttrs.size()) {
+      : mRecord(record), mFields(record, context), mContext(context), mLibrary(context.library) {
     mPart.index = static_cast<int>(mLibrary.parts.size());
   }
 
   ReadStatus Read() {
+    AppendGuard guard(mLibrary.partPins, mLibrary.partAttrs);
     const ReadStatus status = ReadAll();
-    if (status.Ok()) {
-      mLibrary.parts.push_back(std::move(mPart));
-    } else {
-      mLibrary.partPins.resize(mPinBegin);
-      mLibrary.partAttrs.resize(mAttrBegin);
+    if (!status.Ok()) {
+      return status;
     }
+    guard.Commit();
+    mLibrary.parts.push_back(std::move(mPart));
     return status;
   }
 
  private:
-  ReadStatus Fail(int code, std::size_t offset) const {
-    return ReadStatus::Failed(code, mRecord.data() + std::min(offset, mRecord.size()));
-  }
-  // offset of a position inside a sub-view of the record
-  std::size_t OffsetOf(std::string_view part, std::size_t at) const {
-    return static_cast<std::size_t>(part.data() - mRecord.data()) + at;
+  // A list of the record that starts at at, cut out; nullopt when it runs past the record.
+  std::optional<std::string_view> ListAt(std::size_t at) const {
+    return BalancedList(mRecord, at, mContext.lists);
   }
 
   ReadStatus ReadAll() {
-    const Quoted name = FindQuoted(mRecord);
-    if (name.status == QuoteStatus::NoOpeningQuote) {
-      return Fail(kPartNoName, 0);
+    const auto name = mFields.QuotedFrom(0, kPartNoName, kPartNoHeader);
+    if (!name) {
+      return name.error();
     }
-    if (name.status == QuoteStatus::NoClosingQuote) {
-      return Fail(kPartNoHeader, name.begin);
-    }
-    mPart.name = std::string(name.value);
-    mPosition = FindOutsideQuotes(mRecord, "(", name.End());
-    if (mPosition == kNpos) {
-      return Fail(kPartNoName, mRecord.size());
+    mPart.name = std::string(name->value);
+    mPart.originalName = OriginalNameAfter(mRecord, name->End(), mContext.lists);
+    mPosition = mFields.Find("(", name->End());
+    if (mPosition == kNotFound) {
+      return mFields.FailMissing(kPartNoName);
     }
     for (auto step : {&PartReader::ReadHeader, &PartReader::ReadPins, &PartReader::ReadSymbols,
                       &PartReader::ReadPattern, &PartReader::ReadAttrs}) {
@@ -126,41 +65,31 @@ class PartReader {
   }
 
   ReadStatus ReadHeader() {
-    const std::size_t at = FindOutsideQuotes(mRecord, "(compHeader", mPosition);
-    if (at == kNpos) {
-      return Fail(kPartNoHeader, mPosition);
+    const std::size_t at = mFields.Find("(compHeader", mPosition);
+    if (at == kNotFound) {
+      return mFields.FailMissing(kPartNoHeader);
     }
-    const auto header = BalancedList(mRecord, at, mContext.lists);
-    if (!header) {
-      return Fail(kPartNoHeader, at);
+    const auto list = ListAt(at);
+    if (!list) {
+      return mFields.FailAt(kPartNoHeader, at);
     }
-    mPosition = at + header->size();
-
-    const std::size_t numPinsAt = FindOutsideQuotes(*header, "(numPins");
-    const auto numPins =
-        numPinsAt == kNpos ? std::nullopt : IntAfter(*header, numPinsAt, "(numPins");
+    mPosition = at + list->size();
+    const FieldReader header(*list, mContext);
+    const auto numPins = header.Integer("(numPins", kPartNoNumPins, kPartNoNumPins);
     if (!numPins) {
-      return Fail(kPartNoNumPins, OffsetOf(*header, numPinsAt == kNpos ? 0 : numPinsAt));
+      return numPins.error();
     }
     mPart.numPins = *numPins;
-    const std::size_t numPartsAt = FindOutsideQuotes(*header, "(numParts");
-    const auto numParts =
-        numPartsAt == kNpos ? std::nullopt : IntAfter(*header, numPartsAt, "(numParts");
+    const auto numParts = header.Integer("(numParts", kPartNoNumParts, kPartNoNumParts);
     if (!numParts) {
-      return Fail(kPartNoNumParts, OffsetOf(*header, numPartsAt == kNpos ? 0 : numPartsAt));
+      return numParts.error();
     }
     mPart.numParts = *numParts;
-
-    constexpr std::string_view kPrefix = "(refDesPrefix";
-    const std::size_t prefixAt = FindOutsideQuotes(*header, kPrefix);
-    if (prefixAt == kNpos) {
-      return Fail(kPartNoRefDesPrefix, OffsetOf(*header, 0));
+    const auto prefix = header.Name("(refDesPrefix", kPartNoRefDesPrefix, kPartNoRefDesPrefix);
+    if (!prefix) {
+      return prefix.error();
     }
-    const Name prefix = NameAt(*header, prefixAt + kPrefix.size());
-    if (!prefix.ok) {
-      return Fail(kPartNoRefDesPrefix, OffsetOf(*header, prefixAt));
-    }
-    mPart.refDesPrefix = std::string(prefix.value);
+    mPart.refDesPrefix = std::string((*prefix)->value);
     if (mPart.refDesPrefix.empty()) {
       mContext.log.LogMessage(
           "%i:\tВ описании компонента \"%s\" поле RefDes пустое! При экспорте будет "
@@ -173,19 +102,20 @@ class PartReader {
 
   ReadStatus ReadPins() {
     // "(compPin" without the blank also matches "(compPinRef"; the check is as loose as that.
-    if (mPart.numPins != 0 && FindOutsideQuotes(mRecord, "(compPin", mPosition) == kNpos) {
-      return Fail(kPartNoCompPin, mPosition);
+    if (mPart.numPins != 0 && mFields.Find("(compPin", mPosition) == kNotFound) {
+      return mFields.FailMissing(kPartNoCompPin);
     }
+    // Any blank after the keyword: a compPin may break its line there.
     constexpr std::string_view kPin = "(compPin ";
     int count = 0;
-    for (std::size_t at = FindOutsideQuotes(mRecord, kPin, mPosition); at != kNpos;
-         at = FindOutsideQuotes(mRecord, kPin, mPosition)) {
-      const auto list = BalancedList(mRecord, at, mContext.lists);
+    for (std::size_t at = mFields.Find(kPin, mPosition); at != kNotFound;
+         at = mFields.Find(kPin, mPosition)) {
+      const auto list = ListAt(at);
       if (!list) {
-        return Fail(kPartPinTruncated, at);
+        return mFields.FailAt(kPartPinTruncated, at);
       }
       mPosition = at + list->size();
-      const ReadStatus status = ReadPin(*list);
+      const ReadStatus status = ReadPin(FieldReader(*list, mContext));
       if (!status.Ok()) {
         return status;
       }
@@ -201,27 +131,26 @@ class PartReader {
     return ReadStatus::Accepted();
   }
 
-  ReadStatus ReadPin(std::string_view pin) {
+  ReadStatus ReadPin(const FieldReader& pin) {
     PartPin partPin;
     partPin.key = mPart.index;
-    const Name des = NameAt(pin, std::string_view("(compPin").size());
-    if (!des.ok) {
-      return Fail(kPartPinTruncated, OffsetOf(pin, 0));
+    const auto des = pin.NameAt(std::string_view("(compPin").size(), kPartPinTruncated);
+    if (!des) {
+      return des.error();
     }
-    partPin.pinDes = std::string(des.value);
+    partPin.pinDes = std::string(des->value);
 
-    constexpr std::string_view kPinName = "(pinName";
-    if (const std::size_t at = FindOutsideQuotes(pin, kPinName); at != kNpos) {
-      const Name pinName = NameAt(pin, at + kPinName.size());
-      if (!pinName.ok) {
-        return Fail(kPartPinTruncated, OffsetOf(pin, at));
-      }
-      partPin.pinName = std::string(pinName.value);
+    const auto pinName = pin.Name("(pinName", kOptionalField, kPartPinTruncated);
+    if (!pinName) {
+      return pinName.error();
+    }
+    if (*pinName) {
+      partPin.pinName = std::string((*pinName)->value);
       partPin.pinNameAsRead = partPin.pinName;
     }
 
     struct Field {
-      std::string_view keyword;
+      Keyword keyword;
       int missing;
       int* target;
     };
@@ -232,13 +161,9 @@ class PartReader {
         {"(pinEq",     kPartPinNoPinEq,     &partPin.pinEq    },
     };
     for (const Field& field : fields) {
-      const std::size_t at = FindOutsideQuotes(pin, field.keyword);
-      if (at == kNpos) {
-        return Fail(field.missing, OffsetOf(pin, 0));
-      }
-      const auto value = IntAfter(pin, at, field.keyword);
+      const auto value = pin.Integer(field.keyword, field.missing, kPartPinTruncated);
       if (!value) {
-        return Fail(kPartPinTruncated, OffsetOf(pin, at));
+        return value.error();
       }
       *field.target = *value;
     }
@@ -246,17 +171,16 @@ class PartReader {
       partPin.gateEq = 0;
     }
 
-    constexpr std::string_view kPinType = "(pinType";
-    if (const std::size_t at = FindOutsideQuotes(pin, kPinType); at != kNpos) {
-      const auto value = ValueAt(pin, at + kPinType.size());
-      if (!value) {
-        return Fail(kPartPinTruncated, OffsetOf(pin, at));
-      }
-      partPin.pinType = std::string(*value);
+    const auto pinType = pin.Value("(pinType", kOptionalField, kPartPinTruncated);
+    if (!pinType) {
+      return pinType.error();
+    }
+    if (*pinType) {
+      partPin.pinType = std::string(**pinType);
     }
 
     const int index = static_cast<int>(mLibrary.partPins.size());
-    mPinsByDes[des.value].push_back(index);
+    mPins[des->value].pins.push_back(index);
     mPinsByGate[partPin.partNum].push_back(index);
     mLibrary.partPins.push_back(std::move(partPin));
     return ReadStatus::Accepted();
@@ -264,14 +188,14 @@ class PartReader {
 
   ReadStatus ReadSymbols() {
     constexpr std::string_view kAttached = "(attachedSymbol";
-    for (std::size_t at = FindOutsideQuotes(mRecord, kAttached, mPosition); at != kNpos;
-         at = FindOutsideQuotes(mRecord, kAttached, mPosition)) {
-      const auto list = BalancedList(mRecord, at, mContext.lists);
+    for (std::size_t at = mFields.Find(kAttached, mPosition); at != kNotFound;
+         at = mFields.Find(kAttached, mPosition)) {
+      const auto list = ListAt(at);
       if (!list) {
-        return Fail(kPartSymbolTruncated, at);
+        return mFields.FailAt(kPartSymbolTruncated, at);
       }
       mPosition = at + list->size();
-      const ReadStatus status = ReadAttachedSymbol(*list);
+      const ReadStatus status = ReadAttachedSymbol(FieldReader(*list, mContext));
       if (!status.Ok()) {
         return status;
       }
@@ -279,50 +203,46 @@ class PartReader {
     return ReadStatus::Accepted();
   }
 
-  ReadStatus ReadAttachedSymbol(std::string_view list) {
-    constexpr std::string_view kGate = "attachedSymbol (partNum";
-    const std::size_t gateAt = FindOutsideQuotes(list, kGate);
-    if (gateAt == kNpos) {
-      return ReadStatus::Accepted();  // an entry without its gate attaches nothing
-    }
-    const auto gate = IntAfter(list, gateAt, kGate);
+  ReadStatus ReadAttachedSymbol(const FieldReader& list) {
+    // The gate is the entry's first list; an entry without it attaches nothing.
+    const auto gate = list.Value("attachedSymbol (partNum", kOptionalField, kPartSymbolTruncated);
     if (!gate) {
-      return Fail(kPartSymbolTruncated, OffsetOf(list, gateAt));
+      return gate.error();
     }
-    constexpr std::string_view kSymbolName = "(symbolName";
-    const std::size_t nameAt = FindOutsideQuotes(list, kSymbolName);
-    if (nameAt == kNpos) {
-      return Fail(kPartSymbolNoName, OffsetOf(list, 0));
+    if (!*gate) {
+      return ReadStatus::Accepted();
     }
-    const Name name = NameAt(list, nameAt + kSymbolName.size());
-    if (!name.ok) {
-      return Fail(kPartSymbolNoName, OffsetOf(list, nameAt));
+    const int gateNumber = TruncateToInt(list.NumberIn(**gate, "partNum"));
+    const auto name = list.Name("(symbolName", kPartSymbolNoName, kPartSymbolNoName);
+    if (!name) {
+      return name.error();
     }
-    const int symbol = mLibrary.symbolNames.Find(name.value);
+    const std::string_view symbolName = (*name)->value;
+    const int symbol = FindSymbol(mLibrary, symbolName);
     if (symbol == kNoIndex) {
       mContext.log.LogMessage(
-          "%i:\tНе найден символ \"%s\", на который ссылается компонент \"%s\".\r\n", name.value,
+          "%i:\tНе найден символ \"%s\", на который ссылается компонент \"%s\".\r\n", symbolName,
           mPart.name);
       return ReadStatus::Accepted();
     }
     // P-CAD always writes the alternative; an entry without one is its Normal form, an entry
     // with a word we do not know fills no slot.
     int slot = -1;
-    if (FindOutsideQuotes(list, "altType Normal") != kNpos) {
+    if (list.Contains("altType Normal")) {
       slot = kNormalSymbol;
-    } else if (FindOutsideQuotes(list, "altType IEEE") != kNpos) {
+    } else if (list.Contains("altType IEEE")) {
       slot = kIeeeSymbol;
-    } else if (FindOutsideQuotes(list, "altType DeMorgan") != kNpos) {
+    } else if (list.Contains("altType DeMorgan")) {
       slot = kDeMorganSymbol;
-    } else if (FindOutsideQuotes(list, "altType") == kNpos) {
+    } else if (!list.Contains("altType")) {
       slot = kNormalSymbol;
     }
     if (slot < 0) {
       return ReadStatus::Accepted();
     }
-    if (const auto pins = mPinsByGate.find(*gate); pins != mPinsByGate.end()) {
+    if (const auto pins = mPinsByGate.find(gateNumber); pins != mPinsByGate.end()) {
       for (const int pin : pins->second) {
-        mLibrary.partPins[pin].symbolRefs[slot] = symbol;
+        mLibrary.partPins[static_cast<std::size_t>(pin)].symbolRefs[slot] = symbol;
       }
     }
     return ReadStatus::Accepted();
@@ -331,93 +251,100 @@ class PartReader {
   ReadStatus ReadPattern() {
     mPart.cell = kNoIndex;
     mPart.numPads = 0;
-    const std::size_t nameAt = FindOutsideQuotes(mRecord, "(patternName", mPosition);
-    if (nameAt == kNpos) {
+    constexpr std::string_view kPatternName = "(patternName";
+    const std::size_t nameAt = mFields.Find(kPatternName, mPosition);
+    if (nameAt == kNotFound) {
       return ReadStatus::Accepted();
     }
     // The attachedPattern list is the one that holds the patternName; in a P-CAD file it is the
     // next list after the symbols.
     std::size_t open = mPosition;
-    std::string_view list;
+    std::string_view text;
     for (;;) {
-      open = FindOutsideQuotes(mRecord, "(", open);
-      if (open == kNpos) {
-        return Fail(kPartPatternTruncated, nameAt);
+      open = mFields.Find("(", open);
+      if (open == kNotFound) {
+        return mFields.FailAt(kPartPatternTruncated, nameAt);
       }
       const std::size_t length = BalancedListLength(mRecord, open, mContext.lists);
-      if (length == kNpos) {
-        return Fail(kPartPatternTruncated, open);
+      if (length == kNotFound) {
+        return mFields.FailAt(kPartPatternTruncated, open);
       }
       if (open + length > nameAt) {
-        list = mRecord.substr(open, length);
+        text = mRecord.substr(open, length);
         break;
       }
       open += length;
     }
-    mPosition = open + list.size();
+    mPosition = open + text.size();
+    const FieldReader list(text, mContext);
 
-    constexpr std::string_view kPatternName = "(patternName";
-    const std::size_t listNameAt = nameAt - open;
-    const Name name = NameAt(list, listNameAt + kPatternName.size());
-    if (!name.ok) {
-      return Fail(kPartPatternTruncated, nameAt);
+    const auto name = list.NameAt(nameAt - open + kPatternName.size(), kPartPatternTruncated);
+    if (!name) {
+      return name.error();
     }
-    mPart.cell = mLibrary.cellNames.Find(name.value);
+    mPart.cell = FindCell(mLibrary, name->value);
     if (mPart.cell == kNoIndex) {
       mContext.log.LogMessage(
-          "%i:\tНе найден корпус \"%s\", на который ссылается компонент \"%s\".\r\n", name.value,
+          "%i:\tНе найден корпус \"%s\", на который ссылается компонент \"%s\".\r\n", name->value,
           mPart.name);
     }
-
-    constexpr std::string_view kNumPads = "(numPads";
-    const std::size_t numPadsAt = FindOutsideQuotes(list, kNumPads);
-    if (numPadsAt == kNpos) {
-      return Fail(kPartNoNumPads, open);
-    }
-    const auto numPads = IntAfter(list, numPadsAt, kNumPads);
+    const auto numPads = list.Integer("(numPads", kPartNoNumPads, kPartPadMapTruncated);
     if (!numPads) {
-      return Fail(kPartPadMapTruncated, OffsetOf(list, numPadsAt));
+      return numPads.error();
     }
     mPart.numPads = *numPads;
     return ReadPadMap(list);
   }
 
-  ReadStatus ReadPadMap(std::string_view list) {
+  ReadStatus ReadPadMap(const FieldReader& list) {
     constexpr std::string_view kPadNum = "(padNum";
     constexpr std::string_view kPinRef = "(compPinRef";
-    std::size_t position = FindOutsideQuotes(list, kPadNum);
-    if (position == kNpos) {
-      return mPart.numPads != 0 ? Fail(kPartNoPadNum, OffsetOf(list, 0)) : ReadStatus::Accepted();
+    const std::string_view text = list.Text();
+    std::size_t position = list.Find(kPadNum);
+    if (position == kNotFound) {
+      return mPart.numPads != 0 ? list.FailMissing(kPartNoPadNum) : ReadStatus::Accepted();
     }
     IndexCellPads();
     int pairs = 0;
     for (;;) {
-      const std::size_t padAt = FindOutsideQuotes(list, "(", position);
-      if (padAt == kNpos) {
+      const std::size_t padAt = list.Find("(", position);
+      if (padAt == kNotFound) {
         break;
       }
-      if (!StartsWith(list, padAt, kPadNum)) {
-        return Fail(kPartPadMapNoPadNum, OffsetOf(list, padAt));
+      if (!StartsWith(text, padAt, kPadNum)) {
+        return list.FailAt(kPartPadMapNoPadNum, padAt);
       }
-      const auto padNum = IntAfter(list, padAt, kPadNum);
-      const std::size_t padLength = BalancedListLength(list, padAt, mContext.lists);
-      if (!padNum || padLength == kNpos) {
-        return Fail(kPartPadMapTruncated, OffsetOf(list, padAt));
+      const std::size_t padLength = BalancedListLength(text, padAt, mContext.lists);
+      if (padLength == kNotFound) {
+        return list.FailAt(kPartPadMapTruncated, padAt);
+      }
+      const auto padNum = list.Zone(padAt, padAt + padLength)
+                              .Integer(kPadNum, kPartPadMapNoPadNum, kPartPadMapTruncated);
+      if (!padNum) {
+        return padNum.error();
       }
       position = padAt + padLength;
-      const std::size_t refAt = FindOutsideQuotes(list, "(", position);
-      if (refAt == kNpos || !StartsWith(list, refAt, kPinRef)) {
-        return Fail(kPartPadMapNoCompPinRef, OffsetOf(list, refAt == kNpos ? position : refAt));
+      const std::size_t refAt = list.Find("(", position);
+      if (refAt == kNotFound) {
+        return list.FailMissing(kPartPadMapNoCompPinRef);
       }
-      const Name des = NameAt(list, refAt + kPinRef.size());
-      const std::size_t refLength = BalancedListLength(list, refAt, mContext.lists);
-      if (!des.ok || refLength == kNpos) {
-        return Fail(kPartPadMapTruncated, OffsetOf(list, refAt));
+      if (!StartsWith(text, refAt, kPinRef)) {
+        return list.FailAt(kPartPadMapNoCompPinRef, refAt);
+      }
+      const std::size_t refLength = BalancedListLength(text, refAt, mContext.lists);
+      if (refLength == kNotFound) {
+        return list.FailAt(kPartPadMapTruncated, refAt);
+      }
+      const auto des =
+          list.Zone(refAt, refAt + refLength).NameAt(kPinRef.size(), kPartPadMapTruncated);
+      if (!des) {
+        return des.error();
       }
       position = refAt + refLength;
-      MapPad(*padNum, des.value);
+      MapPad(*padNum, des->value);
       ++pairs;
     }
+    ApplyPendingPadNumbers();
     if (pairs != mPart.numPads) {
       mContext.log.LogMessage(
           "%i:\tОбъявленное для компонента \"%s\" количество КП (%i) не соответствует "
@@ -428,9 +355,10 @@ class PartReader {
     return ReadStatus::Accepted();
   }
 
-  // The pads of the cell's first graphic's multi-layer, by pad number in cellPads order. One cell
-  // reader appends all pads of a cell graphic by graphic and cells follow in index order, so
-  // cellPads is in key order and the pads of one key are one run found by binary search.
+  // The pads of the cell's first graphic's multi-layer, by pad number: the first pad of each
+  // number, and the first after it whose designator differs from the first's. One cell reader
+  // appends all pads of a cell graphic by graphic and cells follow in index order, so cellPads is
+  // in key order and the pads of one key are one run found by binary search.
   void IndexCellPads() {
     if (mPart.cell == kNoIndex) {
       return;
@@ -447,53 +375,84 @@ class PartReader {
     const auto last = std::upper_bound(
         first, pads.end(), key, [](ItemKey k, const PadInstance& pad) { return k < pad.key; });
     for (auto pad = first; pad != last; ++pad) {
-      mPadsByNum[pad->padNum].push_back(static_cast<int>(pad - pads.begin()));
+      const int index = static_cast<int>(pad - pads.begin());
+      PadsOfNumber& entry = mPads[pad->padNum];
+      if (entry.first == kNoIndex) {
+        entry.first = index;
+      } else if (entry.other == kNoIndex
+                 && pad->pinDes != pads[static_cast<std::size_t>(entry.first)].pinDes) {
+        entry.other = index;
+      }
     }
   }
 
-  // Every unreplaced pin of designator des takes the pad number; the first of them whose pad
-  // carries another designator in the cell takes that designator, and the pair is done.
+  // The first pad of this number whose designator is not des; nullptr when there is none.
+  const PadInstance* PadNamedOtherThan(int padNum, std::string_view des) const {
+    const auto found = mPads.find(padNum);
+    if (found == mPads.end()) {
+      return nullptr;
+    }
+    const PadInstance& first = mLibrary.cellPads[static_cast<std::size_t>(found->second.first)];
+    if (first.pinDes != des) {
+      return &first;
+    }
+    // Every pad before `other` carries the first's designator, which is des.
+    return found->second.other == kNoIndex
+               ? nullptr
+               : &mLibrary.cellPads[static_cast<std::size_t>(found->second.other)];
+  }
+
+  // Every unreplaced pin of designator des takes the pad number; but when a pad of that number
+  // carries another designator in the cell, only the first unreplaced pin takes it, together
+  // with that designator. Replaced pins are therefore always the first ones of their designator,
+  // and the pad number of all the others is set once, after the whole map (linear in its size
+  // however often a pair repeats).
   void MapPad(int padNum, std::string_view des) {
-    const auto pins = mPinsByDes.find(des);
-    if (pins == mPinsByDes.end()) {
+    const auto found = mPins.find(des);
+    if (found == mPins.end()) {
       return;
     }
-    const auto pads = mPadsByNum.find(padNum);
-    for (const int pinIndex : pins->second) {
-      PartPin& pin = mLibrary.partPins[static_cast<std::size_t>(pinIndex)];
-      if (pin.desReplaced) {
+    PinsOfDes& pins = found->second;
+    if (pins.firstUnreplaced == pins.pins.size()) {
+      return;
+    }
+    const PadInstance* pad = PadNamedOtherThan(padNum, des);
+    if (pad == nullptr) {
+      pins.pendingPadNum = padNum;
+      return;
+    }
+    PartPin& pin = mLibrary.partPins[static_cast<std::size_t>(pins.pins[pins.firstUnreplaced])];
+    ++pins.firstUnreplaced;
+    mContext.log.LogMessage(
+        "%i:\tЗаменено имя КП \"%s\" у компонента \"%s\" на прописанное в корпусе \"%s\" - "
+        "\"%s\".\r\n",
+        des, mPart.name, mLibrary.cells[static_cast<std::size_t>(mPart.cell)].name, pad->pinDes);
+    pin.padNum = padNum;
+    pin.pinDes = pad->pinDes;
+    pin.desReplaced = true;
+  }
+
+  void ApplyPendingPadNumbers() {
+    for (auto& [des, pins] : mPins) {
+      if (!pins.pendingPadNum) {
         continue;
       }
-      pin.padNum = padNum;
-      if (pads == mPadsByNum.end()) {
-        continue;
-      }
-      for (const int padIndex : pads->second) {
-        const PadInstance& pad = mLibrary.cellPads[static_cast<std::size_t>(padIndex)];
-        if (pad.pinDes != des) {
-          mContext.log.LogMessage(
-              "%i:\tЗаменено имя КП \"%s\" у компонента \"%s\" на прописанное в корпусе \"%s\" - "
-              "\"%s\".\r\n",
-              des, mPart.name, mLibrary.cells[static_cast<std::size_t>(mPart.cell)].name,
-              pad.pinDes);
-          pin.pinDes = pad.pinDes;
-          pin.desReplaced = true;
-          return;
-        }
+      for (std::size_t i = pins.firstUnreplaced; i < pins.pins.size(); ++i) {
+        mLibrary.partPins[static_cast<std::size_t>(pins.pins[i])].padNum = *pins.pendingPadNum;
       }
     }
   }
 
   ReadStatus ReadAttrs() {
     constexpr std::string_view kAttr = "(attr";
-    for (std::size_t at = FindOutsideQuotes(mRecord, kAttr, mPosition); at != kNpos;
-         at = FindOutsideQuotes(mRecord, kAttr, mPosition)) {
-      const auto list = BalancedList(mRecord, at, mContext.lists);
+    for (std::size_t at = mFields.Find(kAttr, mPosition); at != kNotFound;
+         at = mFields.Find(kAttr, mPosition)) {
+      const auto list = ListAt(at);
       if (!list) {
-        return Fail(kPartAttrTruncated, at);
+        return mFields.FailAt(kPartAttrTruncated, at);
       }
       mPosition = at + list->size();
-      const ReadStatus status = ReadAttr(*list);
+      const ReadStatus status = ReadAttr(FieldReader(*list, mContext));
       if (!status.Ok()) {
         return status;
       }
@@ -501,61 +460,46 @@ class PartReader {
     return ReadStatus::Accepted();
   }
 
-  ReadStatus ReadAttr(std::string_view list) {
+  ReadStatus ReadAttr(const FieldReader& fields) {
     Attr attr;
     attr.key = mPart.index;
-    const Quoted name = FindQuoted(list);
-    if (!name.Ok()) {
-      return Fail(kPartAttrBadName, OffsetOf(list, 0));
+    const auto name = fields.QuotedFrom(0, kPartAttrBadName, kPartAttrBadName);
+    if (!name) {
+      return name.error();
     }
-    attr.name = std::string(name.value);
-    const std::string_view rest = list.substr(name.End());
-    const Quoted value = FindQuoted(rest);
-    if (!value.Ok()) {
-      return Fail(kPartAttrBadValue, OffsetOf(rest, 0));
+    attr.name = std::string(name->value);
+    const auto value = fields.QuotedFrom(name->End(), kPartAttrBadValue, kPartAttrBadValue);
+    if (!value) {
+      return value.error();
     }
-    attr.value = std::string(value.value);
-    const std::size_t after = name.End() + value.End();
+    attr.value = std::string(value->value);
 
-    constexpr std::string_view kPt = "(pt";
-    if (const std::size_t at = FindOutsideQuotes(list, kPt, after); at != kNpos) {
-      const auto point = ParsePoint(list.substr(at + kPt.size()), mContext.units);
-      if (!point) {
-        return Fail(kPartAttrBadPoint, OffsetOf(list, at));
-      }
-      attr.x = point->point.x;
-      attr.y = point->point.y;
+    const auto point = fields.OptionalPoint("(pt", value->End(), kPartAttrBadPoint);
+    if (!point) {
+      return point.error();
+    }
+    if (*point) {
+      attr.x = (*point)->point.x;
+      attr.y = (*point)->point.y;
     }
 
     // The word is checked, but a component attribute is always anchored LowerLeft: that is how
     // every target has been fed from these libraries.
-    constexpr std::string_view kJustify = "(justify";
-    if (const std::size_t at = FindOutsideQuotes(list, kJustify, after); at != kNpos) {
-      const std::size_t word = at + kJustify.size() + 1;
-      if (!JustificationFromWord(word <= list.size() ? list.substr(word) : std::string_view())) {
-        return Fail(kPartAttrBadJustify, OffsetOf(list, at));
-      }
+    const auto justify = fields.Value("(justify", kOptionalField, kPartAttrBadJustify);
+    if (!justify) {
+      return justify.error();
+    }
+    if (*justify && !JustificationFromWord(**justify)) {
+      return fields.FailAt(kPartAttrBadJustify, fields.Find("(justify"));
     }
     attr.justify = Justification::LowerLeft;
 
-    constexpr std::string_view kStyle = "(textStyleRef";
-    const std::size_t styleAt = FindOutsideQuotes(list, kStyle, after);
-    if (styleAt == kNpos) {
-      return Fail(kPartAttrNoTextStyle, OffsetOf(list, 0));
+    const auto style = ReadTextStyleRef(fields, mLibrary, kPartAttrNoTextStyle,
+                                        kPartAttrBadTextStyle, kPartAttrUnknownTextStyle);
+    if (!style) {
+      return style.error();
     }
-    std::size_t quote = styleAt + kStyle.size();
-    while (quote < list.size() && IsBlank(list[quote])) {
-      ++quote;
-    }
-    const std::size_t quoteEnd =
-        quote < list.size() && list[quote] == '"' ? SkipQuoted(list, quote) : kNpos;
-    if (quoteEnd == kNpos) {
-      return Fail(kPartAttrBadTextStyle, OffsetOf(list, styleAt));
-    }
-    attr.textStyle = mLibrary.textStyleNames.Find(list.substr(quote + 1, quoteEnd - quote - 2));
-    if (attr.textStyle == kNoIndex) {
-      return Fail(kPartAttrUnknownTextStyle, OffsetOf(list, styleAt));
-    }
+    attr.textStyle = *style;
     attr.visible = false;
     attr.flipped = false;
     attr.rotation = 0;
@@ -563,17 +507,27 @@ class PartReader {
     return ReadStatus::Accepted();
   }
 
+  // The pins of one designator as written in the record (a replacement never changes the key),
+  // in pin order; those before firstUnreplaced have taken a pad's designator.
+  struct PinsOfDes {
+    std::vector<int> pins;
+    std::size_t firstUnreplaced = 0;
+    std::optional<int> pendingPadNum;  // for every pin from firstUnreplaced on
+  };
+  struct PadsOfNumber {
+    int first = kNoIndex;
+    int other = kNoIndex;  // the first whose designator differs from first's
+  };
+
   std::string_view mRecord;
+  FieldReader mFields;
   ReadContext& mContext;
   Library& mLibrary;
-  std::size_t mPinBegin;
-  std::size_t mAttrBegin;
   Part mPart;
   std::size_t mPosition = 0;  // the running position: lists are looked for from here on
-  // Keyed by the designators as written in the record, which a replacement never changes.
-  std::unordered_map<std::string_view, std::vector<int>> mPinsByDes;
+  std::unordered_map<std::string_view, PinsOfDes> mPins;
   std::unordered_map<int, std::vector<int>> mPinsByGate;
-  std::unordered_map<int, std::vector<int>> mPadsByNum;
+  std::unordered_map<int, PadsOfNumber> mPads;
 };
 
 }  // namespace

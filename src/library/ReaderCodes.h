@@ -25,6 +25,8 @@ struct ReadContext {
   MessageLog& log;  // informational findings; numbered lines
   // Where the lists of the record being read end; readers may pass it to the list look-ups.
   const ListIndex* lists = nullptr;
+  // The record being read, from its "(": a value that is no number is logged under its name.
+  std::string_view record;
 };
 
 }  // namespace lorventa

@@ -40,11 +40,11 @@ double UnitFactor(FileUnits units) {
   return 1.0;
 }
 
-int LineNumberAt(std::string_view text, std::size_t offset) {
+std::int64_t LineNumberAt(std::string_view text, std::size_t offset) {
   if (offset > text.size()) {
     offset = text.size();
   }
-  int line = 1;
+  std::int64_t line = 1;
   for (std::size_t i = 0; i < offset; ++i) {
     if (text[i] == '\n') {
       ++line;
@@ -96,31 +96,53 @@ bool SameBytes(const char* a, const char* b, std::size_t length) {
 
 }  // namespace
 
-std::size_t FindKeyword(std::string_view text, std::string_view keyword, std::size_t from) {
+namespace {
+
+// The first occurrence of keyword at or after from; with kBlankAfter only one that a blank, tab or
+// line break follows.
+template <bool kBlankAfter>
+std::size_t FindKeywordIn(std::string_view text, std::string_view keyword, std::size_t from) {
   const std::size_t length = keyword.size();
-  if (length < 2) {
-    return text.find(keyword, from);
-  }
-  if (text.size() < length || from > text.size() - length) {
+  const std::size_t needed = length + (kBlankAfter ? 1 : 0);
+  if (text.size() < needed || from > text.size() - needed) {
     return std::string_view::npos;
   }
   const char* const data = text.data();
+  auto matchesAt = [&](std::size_t at) {
+    return SameBytes(data + at + 2, keyword.data() + 2, length - 2)
+           && (!kBlankAfter || IsBlank(data[at + length]));
+  };
   const char first = keyword[0];
   const char second = keyword[1];
-  const std::size_t lastStart = text.size() - length;  // the last index a match can start at
+  const std::size_t lastStart = text.size() - needed;  // the last index a match can start at
   std::size_t i = from;
 #if defined(__SSE2__)
   // Candidates are positions where the first two bytes match; only those are compared in full.
   const __m128i firstBytes = _mm_set1_epi8(first);
   const __m128i secondBytes = _mm_set1_epi8(second);
-  while (i + 16 <= lastStart + 1) {
-    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 1));
-    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+  auto candidates = [&](std::size_t at) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 1));
+    return static_cast<unsigned>(_mm_movemask_epi8(
         _mm_and_si128(_mm_cmpeq_epi8(here, firstBytes), _mm_cmpeq_epi8(next, secondBytes))));
+  };
+  // Two blocks at a time: most blocks hold no candidate, so the loop itself is what costs.
+  while (i + 32 <= lastStart + 1) {
+    unsigned mask = candidates(i) | (candidates(i + 16) << 16);
     while (mask != 0) {
       const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
-      if (SameBytes(data + at + 2, keyword.data() + 2, length - 2)) {
+      if (matchesAt(at)) {
+        return at;
+      }
+      mask &= mask - 1;
+    }
+    i += 32;
+  }
+  while (i + 16 <= lastStart + 1) {
+    unsigned mask = candidates(i);
+    while (mask != 0) {
+      const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (matchesAt(at)) {
         return at;
       }
       mask &= mask - 1;
@@ -129,12 +151,35 @@ std::size_t FindKeyword(std::string_view text, std::string_view keyword, std::si
   }
 #endif
   for (; i <= lastStart; ++i) {
-    if (data[i] == first && data[i + 1] == second
-        && SameBytes(data + i + 2, keyword.data() + 2, length - 2)) {
+    if (data[i] == first && data[i + 1] == second && matchesAt(i)) {
       return i;
     }
   }
   return std::string_view::npos;
+}
+
+}  // namespace
+
+std::size_t FindKeyword(std::string_view text, std::string_view keyword, std::size_t from) {
+  if (keyword.size() < 2) {
+    return text.find(keyword, from);
+  }
+  return FindKeywordIn<false>(text, keyword, from);
+}
+
+std::size_t FindKeywordBeforeBlank(std::string_view text,
+                                   std::string_view keyword,
+                                   std::size_t from) {
+  if (keyword.size() < 2) {
+    for (std::size_t at = text.find(keyword, from); at != std::string_view::npos;
+         at = text.find(keyword, at + 1)) {
+      if (at + keyword.size() < text.size() && IsBlank(text[at + keyword.size()])) {
+        return at;
+      }
+    }
+    return std::string_view::npos;
+  }
+  return FindKeywordIn<true>(text, keyword, from);
 }
 
 std::size_t SkipQuoted(std::string_view text, std::size_t openQuote) {
@@ -385,49 +430,68 @@ bool ParseSimpleDecimal(std::string_view token, double& value) {
   return true;
 }
 
-double ParseToken(std::string_view token) {
-  if (token.empty() || token.size() > 64) {
-    return kUnparsableNumber;
+std::optional<double> ParseToken(std::string_view token) {
+  if (token.empty()) {
+    return std::nullopt;
   }
   if (double value = 0; ParseSimpleDecimal(token, value)) {
     return value;
   }
-  char buffer[65];
+  // A number of any length parses: hand-edited and generated files may write many digits.
+  std::array<char, 64> small;
+  std::string large;
+  char* buffer = small.data();
+  if (token.size() > small.size()) {
+    large.resize(token.size());
+    buffer = large.data();
+  }
   for (std::size_t i = 0; i < token.size(); ++i) {
     buffer[i] = token[i] == ',' ? '.' : token[i];
   }
   double value = 0;
   const auto [ptr, ec] = std::from_chars(buffer, buffer + token.size(), value);
   if (ec != std::errc() || ptr != buffer + token.size() || !std::isfinite(value)) {
-    return kUnparsableNumber;
+    return std::nullopt;
   }
   return value;
 }
 
-}  // namespace
-
-double ParseNumber(std::string_view text) {
-  std::size_t end = 0;
-  return ParseToken(NumberToken(text, end));
-}
-
-double ParseLength(std::string_view text, FileUnits units) {
-  std::size_t end = 0;
-  const double value = ParseToken(NumberToken(text, end));
+// The factor of the unit word one character after the number, else of the file's unit.
+double LengthFactor(std::string_view text, std::size_t end, FileUnits units) {
   // Every unit word starts with m or i; most numbers have none, so that letter is looked at first.
   if (end + 1 < text.size() && ((text[end + 1] | 0x20) == 'm' || (text[end + 1] | 0x20) == 'i')) {
     const std::string_view unit = text.substr(end + 1);
     if (StartsWithNoCase(unit, "mm")) {
-      return value;
+      return 1.0;
     }
     if (StartsWithNoCase(unit, "mil")) {
-      return value * kMmPerMil;
+      return kMmPerMil;
     }
     if (StartsWithNoCase(unit, "in")) {
-      return value * kMmPerInch;
+      return kMmPerInch;
     }
   }
-  return value * UnitFactor(units);
+  return UnitFactor(units);
+}
+
+}  // namespace
+
+std::optional<double> ParseNumber(std::string_view text) {
+  std::size_t end = 0;
+  return ParseToken(NumberToken(text, end));
+}
+
+std::optional<double> ParseLength(std::string_view text, FileUnits units) {
+  std::size_t end = 0;
+  const std::optional<double> value = ParseToken(NumberToken(text, end));
+  if (!value) {
+    return std::nullopt;
+  }
+  const double length = *value * LengthFactor(text, end, units);
+  if (!std::isfinite(length)) {
+    return std::nullopt;
+  }
+  return length;
 }
 
 namespace {
@@ -442,20 +506,30 @@ std::size_t FindNear(std::string_view text, char wanted, std::size_t from) {
   return std::string_view::npos;
 }
 
+// Numbers and unit words are all above the blank in the code table: one comparison each.
+std::size_t FindBlank(std::string_view text, std::size_t from) {
+  for (std::size_t i = from; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) <= ' ' && IsBlank(text[i])) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 std::optional<ParsedPoint> ParsePoint(std::string_view text, FileUnits units) {
-  // Hand-edited files sometimes put two blanks after "pt".
+  // Hand-edited files sometimes put two blanks after "pt", or a tab between the numbers.
   std::size_t start = 0;
-  while (start < text.size() && text[start] == ' ') {
+  while (start < text.size() && IsBlank(text[start])) {
     ++start;
   }
-  std::size_t blank = FindNear(text, ' ', start);
+  std::size_t blank = FindBlank(text, start);
   if (blank == std::string_view::npos) {
     return std::nullopt;
   }
   if (blank + 1 < text.size() && (text[blank + 1] == 'm' || text[blank + 1] == 'i')) {
-    blank = FindNear(text, ' ', blank + 1);
+    blank = FindBlank(text, blank + 1);
     if (blank == std::string_view::npos) {
       return std::nullopt;
     }
@@ -464,15 +538,40 @@ std::optional<ParsedPoint> ParsePoint(std::string_view text, FileUnits units) {
   if (close == std::string_view::npos) {
     return std::nullopt;
   }
+  const std::optional<double> x = ParseLength(text.substr(start, blank - start), units);
+  const std::optional<double> y = ParseLength(text.substr(blank + 1, close - blank - 1), units);
+  if (!x || !y) {
+    return std::nullopt;
+  }
   ParsedPoint result;
-  result.point.x = ParseLength(text.substr(start, blank - start), units);
-  result.point.y = ParseLength(text.substr(blank + 1, close - blank - 1), units);
+  result.point.x = *x;
+  result.point.y = *y;
   result.end = close + 1;
   return result;
 }
 
+namespace {
+
+// The first keyword outside quoted strings (the header's user texts are quoted).
+std::size_t FindUnquoted(std::string_view text, std::string_view keyword) {
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t hit = text.find(keyword, from);
+    const std::size_t quote = text.find('"', from);
+    if (hit == std::string_view::npos || quote == std::string_view::npos || hit < quote) {
+      return hit;
+    }
+    from = SkipQuoted(text, quote);
+    if (from == std::string_view::npos) {
+      return std::string_view::npos;
+    }
+  }
+}
+
+}  // namespace
+
 std::expected<FileUnits, HeaderError> ParseHeaderUnits(std::string_view header) {
-  const std::size_t found = header.find("fileUnits");
+  const std::size_t found = FindUnquoted(header, "fileUnits");
   if (found == std::string_view::npos) {
     return std::unexpected(HeaderError::NoUnit);
   }
@@ -511,12 +610,23 @@ bool Scanner::AdvanceToOpening() {
     if (c == '(') {
       return true;
     }
-    if (c == '"') {
-      const std::size_t after = SkipQuoted(mText, mPosition);
-      mPosition = after == std::string_view::npos ? mText.size() : after;
+    if (c == ')') {
+      if (mOpenLists > 0) {
+        --mOpenLists;
+      }
+      ++mPosition;
       continue;
     }
-    const std::size_t next = mText.find_first_of("(\"", mPosition);
+    if (c == '"') {
+      // Names between records (the header's file name, the library's name) stand on one line; a
+      // quote whose string does not close on its line is damage, and taking it for the start of
+      // a string would swallow every record up to the next quote.
+      const std::size_t lineEnd = mText.find_first_of("\r\n", mPosition);
+      const std::size_t after = SkipQuoted(mText.substr(0, lineEnd), mPosition);
+      mPosition = after == std::string_view::npos ? mPosition + 1 : after;
+      continue;
+    }
+    const std::size_t next = mText.find_first_of("()\"", mPosition);
     mPosition = next == std::string_view::npos ? mText.size() : next;
   }
   return false;
@@ -538,9 +648,11 @@ std::optional<std::string_view> Scanner::ExtractRecordWith(ListIndex* index) {
   const std::size_t length = index != nullptr ? index->Build(rest) : BalancedListLength(rest, 0);
   if (length == std::string_view::npos) {
     mPosition = mText.size();
+    mLastRecordClosed = false;
     return rest;
   }
   mPosition += length;
+  mLastRecordClosed = true;
   return rest.substr(0, length - 1);
 }
 
@@ -553,6 +665,7 @@ bool Scanner::EnterList() {
     return false;
   }
   ++mPosition;
+  ++mOpenLists;
   return true;
 }
 

@@ -19,17 +19,19 @@
 
 namespace lorventa {
 
-// What ParseNumber yields for text that is not a number (such as "35mil", unit glued on).
-constexpr double kUnparsableNumber = 2000000000.0;
-
 double UnitFactor(FileUnits units);
 
-// 1 + the number of line breaks in text before offset.
-int LineNumberAt(std::string_view text, std::size_t offset);
+// 1 + the number of line breaks in text before offset. 64 bits: a file may hold more than 2^31
+// line breaks.
+std::int64_t LineNumberAt(std::string_view text, std::size_t offset);
 
 // The first occurrence of keyword in text at or after from (npos when none): the same answer as
 // std::string_view::find, faster on the short, parenthesis-dense texts of library items.
 std::size_t FindKeyword(std::string_view text, std::string_view keyword, std::size_t from = 0);
+// The same for an occurrence that a blank, tab or line break follows.
+std::size_t FindKeywordBeforeBlank(std::string_view text,
+                                   std::string_view keyword,
+                                   std::size_t from = 0);
 
 // Index just past the quoted string that starts at text[openQuote] (a '"'), or npos when the
 // closing quote is missing.
@@ -87,11 +89,14 @@ struct Quoted {
 Quoted FindQuoted(std::string_view text);
 
 // The first number in text: starts at a digit, '-' or '.' (a ',' starts it too but is skipped),
-// runs to the next blank, ')' or the end; '.' and ',' are both decimal marks.
-double ParseNumber(std::string_view text);
+// runs to the next blank, ')' or the end; '.' and ',' are both decimal marks. nullopt when that
+// text is no finite number ("NaN", "0x10", "1.2.3", a unit glued on as in "35mil", nothing at all):
+// such a value never passes for a number of its own.
+std::optional<double> ParseNumber(std::string_view text);
 // ParseNumber converted to millimetres: a unit word one character after the number ("mm", "mil",
-// "in...", any case) wins over the file's unit.
-double ParseLength(std::string_view text, FileUnits units);
+// "in...", any case) wins over the file's unit. nullopt as well when the converted length is not
+// finite (1e308 inch).
+std::optional<double> ParseLength(std::string_view text, FileUnits units);
 
 struct ParsedPoint {
   Point point;
@@ -99,10 +104,12 @@ struct ParsedPoint {
 };
 
 // text begins at the X value of "(pt x y)" (or holeOffset); nullopt when the point is malformed
-// (no blank after X, or no ")" after Y).
+// (no blank after X, no ")" after Y, or a coordinate that is no number). Any blank, tab or line
+// break separates the numbers.
 std::optional<ParsedPoint> ParsePoint(std::string_view text, FileUnits units);
 
 enum class HeaderError { NoUnit, UnknownUnit };
+// The fileUnits keyword outside quoted strings: a header's user text may mention the word.
 std::expected<FileUnits, HeaderError> ParseHeaderUnits(std::string_view header);
 
 // The value after a keyword: from one character past the keyword's end up to the next ")";
@@ -115,9 +122,10 @@ class Scanner {
   explicit Scanner(std::string_view fileText) : mText(fileText) {}
 
   // The next top-level list, from its "(" up to but not including its closing ")", which is
-  // stepped over. Quoted strings between records are skipped, so a parenthesis in a quoted file
-  // name never starts a record. nullopt when no "(" is left. A list still open at the end of the
-  // file runs to the end.
+  // stepped over. A quoted string between records that closes on its own line is skipped, so a
+  // parenthesis in a quoted file or library name never starts a record; any other quote there is
+  // an ordinary character, so a stray one cannot hide the records after it. nullopt when no "("
+  // is left. A list still open at the end of the file runs to the end (LastRecordClosed false).
   std::optional<std::string_view> ExtractRecord();
   // The same, indexing the record's lists on the way (one scan for both).
   std::optional<std::string_view> ExtractRecord(ListIndex& index);
@@ -127,6 +135,10 @@ class Scanner {
 
   // Steps into the next list, so that its children are read as top-level records.
   bool EnterList();
+  // How many entered lists are still open: a ")" between records closes the innermost one.
+  int OpenLists() const { return mOpenLists; }
+  // Whether the record last cut out ended with its own closing parenthesis.
+  bool LastRecordClosed() const { return mLastRecordClosed; }
 
   bool AtEnd() const { return mPosition >= mText.size(); }
   std::size_t Position() const { return mPosition; }
@@ -138,6 +150,8 @@ class Scanner {
 
   std::string_view mText;
   std::size_t mPosition = 0;
+  int mOpenLists = 0;
+  bool mLastRecordClosed = true;
 };
 
 }  // namespace lorventa

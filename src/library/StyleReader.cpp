@@ -28,7 +28,7 @@ std::string_view ShapeCode(std::string_view shapeType) {
   return {};
 }
 
-std::size_t FindEither(const FieldReader& fields, std::string_view first, std::string_view second) {
+std::size_t FindEither(const FieldReader& fields, Keyword first, Keyword second) {
   return std::min(fields.Find(first), fields.Find(second));
 }
 
@@ -53,7 +53,7 @@ FieldResult<std::optional<PadShapeSlot>> ShapeSlot(const FieldReader& shape) {
     return std::unexpected(layerNumber.error());
   }
   if (*layerNumber) {
-    const double number = ParseNumber(**layerNumber);
+    const double number = shape.NumberIn(**layerNumber, "layerNumRef");
     if (number == 1) {
       return kTopShape;
     }
@@ -82,7 +82,7 @@ ReadStatus ReadShape(const FieldReader& shape, PadStyle& style) {
   }
   const std::size_t typeAt = FindEither(shape, "padShapeType", "viaShapeType");
   if (typeAt == kNotFound) {
-    return shape.Fail(kPadShapeTypeMissing);
+    return shape.FailMissing(kPadShapeTypeMissing);
   }
   const auto type = ValueAt(shape.Text(), typeAt + std::string_view("padShapeType").size());
   if (!type) {
@@ -104,8 +104,8 @@ ReadStatus ReadShape(const FieldReader& shape, PadStyle& style) {
   return ReadStatus::Accepted();
 }
 
-ReadStatus ReadPadFields(std::string_view record, FileUnits units, PadStyle& style) {
-  const FieldReader fields(record, units);
+ReadStatus ReadPadFields(std::string_view record, const ReadContext& context, PadStyle& style) {
+  const FieldReader fields(record, context);
   const auto name = fields.QuotedFrom(0, kPadNameNotQuoted, kPadNameUnclosed);
   if (!name) {
     return name.error();
@@ -134,11 +134,11 @@ ReadStatus ReadPadFields(std::string_view record, FileUnits units, PadStyle& sty
   }
   std::size_t shapeAt = FindEither(fields, "padShape", "viaShape");
   if (shapeAt == kNotFound) {
-    return fields.Fail(kPadShapeMissing);
+    return fields.FailMissing(kPadShapeMissing);
   }
   while (shapeAt != kNotFound) {
     const std::string_view shape = ShapeText(record, shapeAt);
-    if (const ReadStatus status = ReadShape(FieldReader(shape, units), style); !status.Ok()) {
+    if (const ReadStatus status = ReadShape(FieldReader(shape, context), style); !status.Ok()) {
       return status;
     }
     const std::size_t shapeEnd =
@@ -150,7 +150,7 @@ ReadStatus ReadPadFields(std::string_view record, FileUnits units, PadStyle& sty
   }
   for (const PadShapeSlot slot : {kTopShape, kBottomShape, kInnerShape}) {
     if (style.shapes[slot].shapeName.empty()) {
-      return fields.Fail(kPadLayerShapeMissing);
+      return fields.FailMissing(kPadLayerShapeMissing);
     }
   }
   return ReadStatus::Accepted();
@@ -179,7 +179,7 @@ FieldResult<Font> ReadFont(const FieldReader& block, const FontCodes& codes) {
   static constexpr std::string_view kFace = "fontFace ";
   const std::size_t faceAt = block.Find(kFace);
   if (faceAt == kNotFound) {
-    return std::unexpected(block.Fail(codes.faceMissing));
+    return std::unexpected(block.FailMissing(codes.faceMissing));
   }
   const auto face = block.QuotedFrom(faceAt + kFace.size(), codes.faceUnclosed, codes.faceUnclosed);
   if (!face) {
@@ -196,7 +196,7 @@ FieldResult<Font> ReadFont(const FieldReader& block, const FontCodes& codes) {
   return Font{face->value, *height, *width};
 }
 
-FieldResult<bool> IsTrue(const FieldReader& fields, std::string_view keyword, int missingCode) {
+FieldResult<bool> IsTrue(const FieldReader& fields, Keyword keyword, int missingCode) {
   return MapField(fields.Value(keyword, missingCode, kTextStyleValueRunsToEnd),
                   [](std::optional<std::string_view> value) { return value == "True"; });
 }
@@ -224,7 +224,7 @@ std::string GenerateShapeName(const PadShape& shape, double holeDiam, std::strin
 
 ReadStatus ReadPadStyle(std::string_view record, ReadContext& context) {
   PadStyle style;
-  if (const ReadStatus status = ReadPadFields(record, context.units, style); !status.Ok()) {
+  if (const ReadStatus status = ReadPadFields(record, context, style); !status.Ok()) {
     return status;
   }
   AppendPadStyle(context.library, std::move(style));
@@ -233,7 +233,7 @@ ReadStatus ReadPadStyle(std::string_view record, ReadContext& context) {
 
 ReadStatus ReadViaStyle(std::string_view record, ReadContext& context) {
   PadStyle style;
-  if (const ReadStatus status = ReadPadFields(record, context.units, style); !status.Ok()) {
+  if (const ReadStatus status = ReadPadFields(record, context, style); !status.Ok()) {
     return status;
   }
   // The shape names keep the form the pad rules gave them.
@@ -246,7 +246,7 @@ ReadStatus ReadViaStyle(std::string_view record, ReadContext& context) {
 }
 
 ReadStatus ReadTextStyle(std::string_view record, ReadContext& context) {
-  const FieldReader fields(record, context.units);
+  const FieldReader fields(record, context);
   const auto name = fields.QuotedFrom(0, kTextStyleNameNotQuoted, kTextStyleNameUnclosed);
   if (!name) {
     return name.error();
@@ -262,7 +262,7 @@ ReadStatus ReadTextStyle(std::string_view record, ReadContext& context) {
   static constexpr std::string_view kFont = "font";
   const std::size_t fontAt = fields.FindBeforeBlank(kFont);
   if (fontAt == kNotFound) {
-    return fields.Fail(kTextStyleFontMissing);
+    return fields.FailMissing(kTextStyleFontMissing);
   }
   const std::size_t secondAt = fields.FindBeforeBlank(kFont, fontAt + kFont.size());
   const auto stroke =

@@ -73,11 +73,28 @@ struct PinLabel {
   Justification justify = Justification::LowerLeft;
 };
 
-// A pin label's justification is one of these exact lists, in code order.
-constexpr std::array<std::string_view, 9> kPinJustifyLists{
-    "(justify LowerLeft)", "(justify LowerCenter)", "(justify LowerRight)",
-    "(justify Left)",      "(justify Center)",      "(justify Right)",
-    "(justify UpperLeft)", "(justify UpperCenter)", "(justify UpperRight)"};
+// A pin label's justification is one of these exact words in a "(justify ...)" list; the first
+// of them in code order that the zone holds counts.
+constexpr std::array<std::string_view, 9> kPinJustifyWords{
+    "LowerLeft", "LowerCenter", "LowerRight",  "Left",      "Center",
+    "Right",     "UpperLeft",   "UpperCenter", "UpperRight"};
+
+Justification PinLabelJustification(const FieldReader& zone) {
+  static constexpr std::string_view kJustify = "(justify ";
+  const std::string_view text = zone.Text();
+  std::size_t best = kPinJustifyWords.size();
+  for (KeywordHit hit = zone.Match(kJustify); hit.Found(); hit = zone.Match(kJustify, hit.end)) {
+    const std::size_t close = text.find(')', hit.end);
+    if (close == kNotFound) {
+      break;
+    }
+    const std::string_view word = text.substr(hit.end, close - hit.end);
+    const auto found = std::find(kPinJustifyWords.begin(), kPinJustifyWords.end(), word);
+    best = std::min(best, static_cast<std::size_t>(found - kPinJustifyWords.begin()));
+  }
+  return best == kPinJustifyWords.size() ? Justification::LowerLeft
+                                         : static_cast<Justification>(best + 1);
+}
 
 // The designator or name label of a pin, from its zone of the pin text.
 FieldResult<PinLabel> ReadPinLabel(const FieldReader& zone,
@@ -106,18 +123,14 @@ FieldResult<PinLabel> ReadPinLabel(const FieldReader& zone,
   }
   label.rotation = ToFloat(*rotation);
   label.flipped = zone.Contains("(isFlipped True)");
-  const auto justify = std::find_if(kPinJustifyLists.begin(), kPinJustifyLists.end(),
-                                    [&](std::string_view list) { return zone.Contains(list); });
-  if (justify != kPinJustifyLists.end()) {
-    label.justify = static_cast<Justification>(justify - kPinJustifyLists.begin() + 1);
-  }
+  label.justify = PinLabelJustification(zone);
   return label;
 }
 
 // Three zones of the pin text hold its own fields, its designator label and its name label: the
 // text before "(pinDes", from "(pinDes" to "(pinName", and from "(pinName" on.
 ReadStatus ReadPin(std::string_view text, const ReadContext& context, int symbolIndex, Box& box) {
-  const FieldReader pin(text, context.units);
+  const FieldReader pin(text, context);
   SymbolPin result;
   result.key = symbolIndex;
   const auto pinNum = pin.Integer("(pinNum", kPinNumMissing, kPinValueRunsToEnd);
@@ -127,11 +140,11 @@ ReadStatus ReadPin(std::string_view text, const ReadContext& context, int symbol
   result.pinNum = *pinNum;
   const std::size_t desAt = pin.Find("(pinDes");
   if (desAt == kNotFound) {
-    return pin.Fail(kPinDesMissing);
+    return pin.FailMissing(kPinDesMissing);
   }
   const std::size_t nameAt = pin.Find("(pinName");
   if (nameAt == kNotFound) {
-    return pin.Fail(kPinNameMissing);
+    return pin.FailMissing(kPinNameMissing);
   }
   const FieldReader own = pin.Zone(0, std::min(desAt, nameAt));
   const FieldReader desZone = pin.Zone(desAt, desAt < nameAt ? nameAt : text.size());
@@ -201,7 +214,7 @@ ReadStatus ReadPin(std::string_view text, const ReadContext& context, int symbol
 
 ReadStatus ReadSymbol(std::string_view record, ReadContext& context) {
   Library& library = context.library;
-  const FieldReader fields(record, context.units);
+  const FieldReader fields(record, context);
   const auto name = fields.QuotedFrom(0, kSymbolNameNotQuoted, kSymbolNameUnclosed);
   if (!name) {
     return name.error();
@@ -210,12 +223,14 @@ ReadStatus ReadSymbol(std::string_view record, ReadContext& context) {
   symbol.index = static_cast<int>(library.symbols.size());
   symbol.family = kNoIndex;
   symbol.name = name->value;
+  symbol.originalName = OriginalNameAfter(record, name->End(), context.lists);
   symbol.content = SymbolContent::NoPins;
   Box box;
   AppendGuard guard(library.symbolPins, library.symbolLines, library.symbolArcs,
                     library.symbolCircles, library.symbolPolys, library.symbolAttrs,
                     library.symbolTexts);
 
+  // Any blank after the keyword: "(pin" may end its line.
   static constexpr std::string_view kPin = "(pin ";
   std::size_t position = name->End();
   for (std::size_t pinAt = fields.Find(kPin, position); pinAt != kNotFound;
@@ -265,7 +280,9 @@ ReadStatus ReadSymbol(std::string_view record, ReadContext& context) {
   symbol.maxY = box.maxY;
   guard.Commit();
   library.symbols.push_back(std::move(symbol));
-  library.symbolNames.Add(library.symbols.back().name, library.symbols.back().index);
+  const Symbol& added = library.symbols.back();
+  library.symbolNames.Add(added.name, added.index);
+  AddOriginalName(library.symbolOriginalNames, added, added.index);
   return ReadStatus::Accepted();
 }
 

@@ -15,6 +15,11 @@ namespace {
 constexpr std::string_view kAnalysingStatus = "Анализ исходной библиотеки...";
 
 bool ReadWholeFile(const std::filesystem::path& file, std::string& text) {
+  // A folder opens as a stream too, with a size no buffer can take.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) {
+    return false;
+  }
   std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) {
     return false;
@@ -44,8 +49,8 @@ std::string ResultText(const Library& library, const MessageLog& log) {
   if (log.logCount > 0) {
     return Sprintf(
         "Библиотека \"%s\" была успешно прочитана.\n\rСгенерированные в процессе чтения "
-        "информационные сообщения прописаны в файле \"%s.log\" в строках с %i по %i.",
-        name, name, log.logBase + 1, log.logBase + log.logCount);
+        "информационные сообщения прописаны в файле \"%s\" в строках с %i по %i.",
+        name, log.FileName(), log.logBase + 1, log.logBase + log.logCount);
   }
   return Sprintf(
       "Библиотека \"%s\" была успешно прочитана.\n\rИнформационных сообщений сгенерировано не "
@@ -53,7 +58,37 @@ std::string ResultText(const Library& library, const MessageLog& log) {
       name);
 }
 
+bool HasLiaExtension(const std::filesystem::path& file) {
+  const std::string extension = file.extension().string();
+  return extension.size() == 4 && extension[0] == '.' && (extension[1] | 0x20) == 'l'
+         && (extension[2] | 0x20) == 'i' && (extension[3] | 0x20) == 'a';
+}
+
+// Whether the log would replace the library itself (a link, or the same file by another name).
+bool IsTheLibrary(const std::filesystem::path& log, const std::filesystem::path& library) {
+  std::error_code error;
+  return std::filesystem::exists(log, error) && std::filesystem::equivalent(log, library, error);
+}
+
 }  // namespace
+
+std::filesystem::path LogFilePath(const std::filesystem::path& library) {
+  std::filesystem::path log = library;
+  if (HasLiaExtension(library)) {
+    log.replace_extension(".log");
+  } else {
+    log += ".log";
+  }
+  return log;
+}
+
+std::string ReaderErrorText(int code, std::int64_t line) {
+  std::string text = Sprintf("Ошибка %i в строке %i", code, line);
+  if (code == kUnclosedRecord) {
+    AppendFormat(text, "\nФайл повреждён: запись, начатая в строке %i, не закрыта.", line);
+  }
+  return text;
+}
 
 std::expected<OpenResult, Fatal> OpenLibrary(Document& document,
                                              const std::filesystem::path& file,
@@ -61,6 +96,14 @@ std::expected<OpenResult, Fatal> OpenLibrary(Document& document,
   std::string fileText;
   if (!ReadWholeFile(file, fileText)) {
     return std::unexpected(Fatal{Sprintf("Не удалось прочитать файл \"%s\"!", file.string())});
+  }
+  // Creating the log would destroy the library: nothing is done.
+  const std::filesystem::path logPath = LogFilePath(file);
+  if (IsTheLibrary(logPath, file)) {
+    return std::unexpected(
+        Fatal{Sprintf("Log-файл \"%s\" — это сама библиотека \"%s\": библиотека не прочитана и не "
+                      "изменена.",
+                      logPath.filename().string(), file.filename().string())});
   }
 
   Library& library = document.library;
@@ -73,8 +116,6 @@ std::expected<OpenResult, Fatal> OpenLibrary(Document& document,
   host.SetStatusText("");
   host.Repaint();
 
-  const std::filesystem::path logPath =
-      file.parent_path() / std::filesystem::path(library.libraryName + ".log");
   if (!log.Create(logPath)) {
     return std::unexpected(Fatal{"Не удалось создать Log-файл!"});
   }
@@ -96,7 +137,7 @@ std::expected<OpenResult, Fatal> OpenLibrary(Document& document,
   if (!read->complete) {
     result.errorCode = read->errorCode;
     result.errorLine = read->errorLine;
-    result.errorText = Sprintf("Ошибка %i в строке %i", result.errorCode, result.errorLine);
+    result.errorText = ReaderErrorText(result.errorCode, result.errorLine);
     host.ShowError(result.errorText);
   }
 

@@ -351,6 +351,22 @@ TEST_F(MainWindowTest, MinimumSizeKeepsEveryPaneTitleWhole) {
   }
 }
 
+TEST_F(MainWindowTest, AFolderChosenAsTheLibraryIsAFileThatCannotBeRead) {
+  const auto folder = std::filesystem::temp_directory_path() / ("lorventa_gui_" + TestName());
+  const auto chosen = folder / "dir.lia";
+  std::filesystem::create_directories(chosen);
+  QString errorText;
+  program.modals.Then([&errorText](QWidget* modal) {
+    errorText = qobject_cast<QMessageBox*>(modal)->text();
+    modal->close();
+  });
+  program.dialogs.openAnswers.push_back(QString::fromStdString(chosen.string()));
+  program.window().OpenClick();
+  EXPECT_EQ(errorText,
+            Q("Не удалось прочитать файл \"") + QString::fromStdString(chosen.string()) + Q("\"!"));
+  EXPECT_EQ(program.endCodes, (std::vector<int>{1}));
+}
+
 TEST(QtFilterTest, TranslatesDescriptionAndPatterns) {
   EXPECT_EQ(QtFilter(Q("ASCII формат библиотек PCAD200x|*.lia")),
             Q("ASCII формат библиотек PCAD200x (*.lia)"));

@@ -85,6 +85,10 @@ TEST_P(ConvertExitTest, EndsWithItsCode) {
   std::ofstream(broken, std::ios::binary)
       << "(asciiHeader (fileUnits Mil))\r\n(library \"x\"\r\n  (padStyleDef \"P\"\r\n  )\r\n)\r\n";
   std::ofstream(mFolder / "nounit.lia", std::ios::binary) << "(asciiHeader (asciiVersion 3 0))\r\n";
+  std::ofstream(mFolder / "cut.lia", std::ios::binary)
+      << "(asciiHeader (fileUnits Mil))\r\n(library \"x\"\r\n  (padStyleDef \"P\"\r\n";
+  std::filesystem::create_directory(mFolder / "dir.lia");
+  std::filesystem::create_directory(mFolder / "settings");
   const RunOutput run = Convert(GetParam().arguments);
   EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.out << run.err;
 }
@@ -102,6 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"fatal", "nounit.lia", 1},
                     UsageCase{"worst_of_several", "example.lia broken.lia example.lia", 3},
                     UsageCase{"fatal_outranks", "broken.lia nounit.lia", 1},
+                    UsageCase{"unclosed_record", "cut.lia", 3},
+                    UsageCase{"folder_as_library", "dir.lia", 1},
+                    UsageCase{"folder_as_settings", "--settings settings example.lia", 1},
                     UsageCase{"jobs_attached", "-j4 example.lia", 0},
                     UsageCase{"jobs_spelled_out", "--jobs=2 example.lia", 0},
                     UsageCase{"no_jobs", "-j 0 example.lia", 2},
@@ -114,8 +121,42 @@ TEST_F(ConvertTest, AReaderErrorNamesCodeAndLineOnStandardError) {
       << "(asciiHeader (fileUnits Mil))\r\n(library \"x\"\r\n  (padStyleDef \"P\"\r\n  )\r\n)\r\n";
   const RunOutput run = Convert("--summary broken.lia");
   EXPECT_EQ(run.exitCode, 3);
-  EXPECT_EQ(run.err, "Ошибка 102 в строке 3\n");
+  // The holeDiam is looked for up to the record's end, on line 4.
+  EXPECT_EQ(run.err, "Ошибка 102 в строке 4\n");
   EXPECT_NE(run.out.find("padStyles 0\n"), std::string::npos);
+}
+
+TEST_F(ConvertTest, AnUnclosedRecordNamesTheLineWhereItBegan) {
+  std::ofstream(mFolder / "cut.lia", std::ios::binary)
+      << "(asciiHeader (fileUnits Mil))\r\n(library \"x\"\r\n  (padStyleDef \"P\"\r\n    (hole";
+  const RunOutput run = Convert("cut.lia");
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_EQ(run.err,
+            "Ошибка 900 в строке 3\nФайл повреждён: запись, начатая в строке 3, не закрыта.\n");
+  EXPECT_EQ(run.out, "");
+}
+
+TEST_F(ConvertTest, AFolderGivenAsTheLibraryIsAFileThatCannotBeRead) {
+  std::filesystem::create_directory(mFolder / "dir.lia");
+  const RunOutput run = Convert("dir.lia");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "dir.lia: Не удалось прочитать файл \"dir.lia\"!\n");
+  EXPECT_FALSE(std::filesystem::exists(mFolder / "dir.log"));
+}
+
+TEST_F(ConvertTest, ABoardAndItsSchematicSideBySideKeepBothLogs) {
+  std::filesystem::copy_file(mFolder / "example.lia", mFolder / "board.pcb");
+  std::filesystem::copy_file(mFolder / "example.lia", mFolder / "board.sch");
+  const RunOutput run = Convert("board.pcb board.sch");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  for (const char* log : {"board.pcb.log", "board.sch.log"}) {
+    EXPECT_NE(run.out.find("в файле \"" + std::string(log) + "\" в строках с 1 по 12."),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(ReadFile(mFolder / log).find(lorventa::Utf8ToCp1251("12:\tВ описании компонента")),
+              std::string::npos);
+  }
+  EXPECT_FALSE(std::filesystem::exists(mFolder / "board.log"));
 }
 
 TEST_F(ConvertTest, AFatalConditionPrintsItsBoxText) {

@@ -1,3 +1,4 @@
+#include "core/Cp1251.h"
 #include "library/CellReader.h"
 #include "library/ReaderTestSupport.h"
 #include "support/CaseName.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -92,7 +94,10 @@ TEST(ReadCellTest, ReadsGraphicsLayersPadsAndItems) {
   ASSERT_EQ(library.cells.size(), 1u);
   const Cell& cell = library.cells[0];
   EXPECT_EQ(cell.name, "DIP2_1");
+  EXPECT_EQ(cell.originalName, "DIP2");
   EXPECT_EQ(library.cellNames.Find("DIP2_1"), 0);
+  EXPECT_EQ(library.cellOriginalNames.Find("DIP2"), 0);
+  EXPECT_EQ(library.cellNames.Find("DIP2"), kNoIndex);
   ASSERT_EQ(cell.graphics.size(), 2u);
   const CellGraphic& primary = cell.graphics[0];
   EXPECT_EQ(primary.name, "Primary");
@@ -200,6 +205,104 @@ TEST(ReadCellTest, ThirtyTwoGraphicsFitAndTheThirtyThirdFails) {
   EXPECT_EQ(fixture->library.cells.size(), 1u);
   EXPECT_EQ(fixture->library.cellLines.size(), 32u);
 }
+
+TEST(ReadCellTest, ViasInTheMultiLayerAreSkippedAndCountedPerGraphic) {
+  auto fixture = MakeFixture();
+  fixture->log.CreateInMemory();
+  const std::string record = Record(R"lia((patternDefExtended "PWR_1"
+  (patternGraphicsDef (patternGraphicsNameDef "Primary")
+    (multiLayer
+      (pad (padNum 1) (padStyleRef "P") (pt 0 0))
+      (via (viaStyleRef "V15") (pt 5.04 mm 0.0))
+      (via (viaStyleRef "V15") (pt 6.04 mm 0.0))
+      (pad (padNum 2) (padStyleRef "Q") (pt 2 0)))
+    (layerContents (layerNumRef 6) (line (pt 0 0) (pt 1 1) (width 0.1))))
+  (patternGraphicsDef (patternGraphicsNameDef "Plain")
+    (multiLayer (pad (padNum 1) (padStyleRef "P") (pt 0 0))))
+  (patternGraphicsDef (patternGraphicsNameDef "Thermal")
+    (multiLayer (via (viaStyleRef "V15") (pt 0 0)))
+    (layerContents (layerNumRef 6) (line (pt 0 0) (pt 1 1) (width 0.1))))
+))lia");
+  ASSERT_TRUE(ReadCell(record, fixture->context).Ok());
+  const Library& library = fixture->library;
+  ASSERT_EQ(library.cells.size(), 1u);
+  ASSERT_EQ(library.cells[0].graphics.size(), 3u);
+  EXPECT_EQ(library.cellPads.size(), 3u);
+  EXPECT_EQ(library.cellLines.size(), 2u);
+  EXPECT_FALSE(library.cells[0].graphics[2].HasLayer(kPadLayer)) << "vias are no pads";
+  EXPECT_EQ(fixture->log.MemoryText(),
+            Utf8ToCp1251("1:\tВ корпусе \"PWR_1\" (графика \"Primary\") пропущены переходные "
+                         "отверстия: 2.\r\n"
+                         "2:\tВ корпусе \"PWR_1\" (графика \"Thermal\") пропущены переходные "
+                         "отверстия: 1.\r\n"));
+}
+
+TEST(ReadCellTest, TheGraphicsEndAtTheFirstUnnamedGraphic) {
+  auto fixture = MakeFixture();
+  const std::string record = Record(R"lia((patternDefExtended "C_1"
+  (patternGraphicsDef (patternGraphicsNameDef "Primary")
+    (layerContents (layerNumRef 6) (line (pt 0 0) (pt 1 1) (width 0.1))))
+  (patternGraphicsDef (patternGraphicsNameDef "")
+    (layerContents (layerNumRef 6) (line (pt 0 0) (pt 2 2) (width 0.1))))
+  (patternGraphicsDef (patternGraphicsNameDef "Third")
+    (multiLayer (pad (padNum 1) (padStyleRef "P") (pt 0 0))))
+))lia");
+  ASSERT_TRUE(ReadCell(record, fixture->context).Ok());
+  const Library& library = fixture->library;
+  ASSERT_EQ(library.cells.size(), 1u);
+  ASSERT_EQ(library.cells[0].graphics.size(), 1u);
+  EXPECT_EQ(library.cells[0].graphics[0].name, "Primary");
+  EXPECT_EQ(library.cellLines.size(), 1u) << "nothing of the graphics after the list's end";
+  EXPECT_TRUE(library.cellPads.empty());
+}
+
+// Forms of hand-edited files that read like P-CAD's own: any blank between keywords and numbers,
+// "rotation" without its parenthesis.
+struct FormCase {
+  const char* name;
+  std::string item;  // on layer 6, or a pad when it starts with "(pad "
+  std::function<void(const Library&)> check;
+};
+
+class CellFormTest : public testing::TestWithParam<FormCase> {};
+
+TEST_P(CellFormTest, Reads) {
+  auto fixture = MakeFixture();
+  const std::string& item = GetParam().item;
+  const std::string record =
+      Record(item.starts_with("(pad ") ? CellWith("", item) : CellWith(item));
+  const ReadStatus status = ReadCell(record, fixture->context);
+  ASSERT_TRUE(status.Ok()) << status.code;
+  GetParam().check(fixture->library);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms,
+    CellFormTest,
+    testing::Values(
+        FormCase{"tab_between_point_numbers", "(pad (padNum 1) (padStyleRef \"P\") (pt 1\t2))",
+                 [](const Library& library) {
+                   EXPECT_DOUBLE_EQ(library.cellPads.at(0).x, 1);
+                   EXPECT_DOUBLE_EQ(library.cellPads.at(0).y, 2);
+                 }},
+        FormCase{"line_break_in_is_flipped",
+                 "(pad (padNum 1) (padStyleRef \"P\") (pt 1 2) (isFlipped\nTrue))",
+                 [](const Library& library) { EXPECT_TRUE(library.cellPads.at(0).flipped); }},
+        FormCase{"line_break_between_line_points", "(line (pt 0\n1) (pt 2\t3) (width 0.1))",
+                 [](const Library& library) {
+                   EXPECT_DOUBLE_EQ(library.cellLines.at(0).y1, 1);
+                   EXPECT_DOUBLE_EQ(library.cellLines.at(0).y2, 3);
+                 }},
+        FormCase{
+            "text_rotation_without_parenthesis",
+            "(text (pt 0 0) \"x\" rotation 90 (textStyleRef \"Big\"))",
+            [](const Library& library) { EXPECT_DOUBLE_EQ(library.cellTexts.at(0).rotation, 90); }},
+        FormCase{"attr_rotation_without_parenthesis",
+                 "(attr \"Type\" \"x\" (textStyleRef \"Big\") rotation 270)",
+                 [](const Library& library) {
+                   EXPECT_DOUBLE_EQ(library.cellAttrs.at(0).rotation, 270);
+                 }}),
+    test::CaseName());
 
 TEST(ReadCellTest, InchLibraryConvertsLengthsButNotAngles) {
   auto fixture = MakeFixture(FileUnits::Inch);
@@ -406,22 +509,23 @@ INSTANTIATE_TEST_SUITE_P(
     (layerContents (layerNumRef 6) (line (pt 0 0) (pt 1 1) (width 0.1)))
   )
 ))lia",
-                  kCellNameNotQuoted, 4},
+                  kCellNameNotQuoted, 6},
         ErrorCase{"name_not_closed", "(patternDefExtended \"C_1\n (patternGraphicsDef))",
                   kCellNameUnclosed, 1},
+        // Something absent is looked for up to the end of its text, where reading stops.
         ErrorCase{"no_graphics", "(patternDefExtended \"C_1\"\n (originalName \"C\"))",
-                  kCellGraphicsMissing, 1},
+                  kCellGraphicsMissing, 2},
         ErrorCase{"graphic_cut_off",
                   "(patternDefExtended \"C_1\"\n (patternGraphicsDef\n (patternGraphicsNameDef "
                   "\"G\") (multiLayer",
                   kCellGraphicRunsPastRecord, 2},
         ErrorCase{"graphic_without_name",
                   "(patternDefExtended \"C_1\"\n (patternGraphicsDef\n (multiLayer)))",
-                  kCellGraphicNameMissing, 2},
+                  kCellGraphicNameMissing, 3},
         ErrorCase{"graphic_without_layer_blocks",
                   "(patternDefExtended \"C_1\"\n (patternGraphicsDef (patternGraphicsNameDef "
                   "\"G\")\n (other 1)))",
-                  kCellLayerBlockMissing, 2},
+                  kCellLayerBlockMissing, 3},
         ErrorCase{"layer_0", R"lia((patternDefExtended "C_1"
   (patternGraphicsDef (patternGraphicsNameDef "G")
     (layerContents (layerNumRef 0) (line (pt 0 0) (pt 1 1) (width 0.1)))))
@@ -437,7 +541,7 @@ INSTANTIATE_TEST_SUITE_P(
     (layerContents (line (pt 0 0) (pt 1 1) (width 0.1)))))
 )lia",
                   kCellLayerOutOfRange, 3},
-        Pad("multi_layer_item_not_a_pad", "(via (pt 0 0))", kCellMultiLayerItemNotPad),
+        Pad("multi_layer_item_not_a_pad", "(line (pt 0 0) (pt 1 1))", kCellMultiLayerItemNotPad),
         Pad("pad_style_not_quoted",
             "(pad (padNum 1) (padStyleRef P) (pt 0 0))",
             kCellPadValueRunsToEnd),

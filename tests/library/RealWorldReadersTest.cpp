@@ -1,9 +1,10 @@
 // The library sections of P-CAD 2006 board and schematic files from public projects: every pad,
-// via and text style, pattern and symbol in them must read, and the counts must be those the
-// files hold.
+// via and text style, pattern, symbol and component in them must read, the counts must be those
+// the files hold, and the components must find their suffixed patterns and symbols.
 #include "core/MessageLog.h"
 #include "library/CellReader.h"
 #include "library/FieldReader.h"
+#include "library/PartReader.h"
 #include "library/Scanner.h"
 #include "library/StyleReader.h"
 #include "library/SymbolReader.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,6 +36,11 @@ struct RealFile {
   std::size_t polys;
   std::size_t attrs;
   std::size_t texts;
+  // Components, those whose pattern is in the file, and component pins whose gate has a Normal
+  // symbol in it, counted from the files' text.
+  std::size_t parts;
+  std::size_t partsWithCell;
+  std::size_t pinsWithSymbol;
 };
 
 class RealWorldReadersTest : public testing::TestWithParam<RealFile> {};
@@ -48,7 +55,8 @@ constexpr Kind kKinds[] = {
     {"viaStyleDef",        ReadViaStyle },
     {"textStyleDef",       ReadTextStyle},
     {"patternDefExtended", ReadCell     },
-    {"symbolDef",          ReadSymbol   }
+    {"symbolDef",          ReadSymbol   },
+    {"compDef",            ReadPart     },
 };
 
 TEST_P(RealWorldReadersTest, EveryStylePatternAndSymbolReads) {
@@ -107,19 +115,32 @@ TEST_P(RealWorldReadersTest, EveryStylePatternAndSymbolReads) {
   for (const Symbol& symbol : library.symbols) {
     // Their only foreign list, originalName, comes before the pins.
     EXPECT_EQ(symbol.content, SymbolContent::PinsThenGraphics) << symbol.name;
+    EXPECT_FALSE(symbol.originalName.empty()) << symbol.name;
   }
+  for (const Cell& cell : library.cells) {
+    EXPECT_FALSE(cell.originalName.empty()) << cell.name;
+  }
+  EXPECT_EQ(library.parts.size(), c.parts);
+  EXPECT_EQ(
+      static_cast<std::size_t>(std::count_if(library.parts.begin(), library.parts.end(),
+                                             [](const Part& part) { return part.cell >= 0; })),
+      c.partsWithCell);
+  EXPECT_EQ(static_cast<std::size_t>(std::count_if(
+                library.partPins.begin(), library.partPins.end(),
+                [](const PartPin& pin) { return pin.symbolRefs[kNormalSymbol] >= 0; })),
+            c.pinsWithSymbol);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files,
-                         RealWorldReadersTest,
-                         testing::Values(RealFile{"board", "AngryTroll_i8048_board__8048_board.PCB",
-                                                  26, 9, 17, 0, 175, 0, 79, 19, 1, 40, 0},
-                                         RealFile{"schematic",
-                                                  "AngryTroll_i8048_board__8048_board.SCH", 0, 12,
-                                                  0, 21, 0, 191, 173, 4, 5, 50, 2},
-                                         RealFile{"zxinet", "lvd2_zxnet_usb__revC_zxinet.sch", 0,
-                                                  17, 0, 22, 0, 374, 279, 3, 5, 54, 60}),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Files,
+    RealWorldReadersTest,
+    testing::Values(RealFile{"board", "AngryTroll_i8048_board__8048_board.PCB", 26, 9, 17, 0, 175,
+                             0, 79, 19, 1, 40, 0, 21, 21, 0},
+                    RealFile{"schematic", "AngryTroll_i8048_board__8048_board.SCH", 0, 12, 0, 21, 0,
+                             191, 173, 4, 5, 50, 2, 21, 0, 255},
+                    RealFile{"zxinet", "lvd2_zxnet_usb__revC_zxinet.sch", 0, 17, 0, 22, 0, 374, 279,
+                             3, 5, 54, 60, 25, 0, 460}),
+    test::CaseName());
 
 }  // namespace
 }  // namespace lorventa

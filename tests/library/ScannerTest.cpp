@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace lorventa {
@@ -52,6 +55,77 @@ TEST(ScannerTest, EntersTheLibraryListSoItsChildrenAreRecords) {
   EXPECT_TRUE(scanner.AtEnd());
 }
 
+// Between records only a string that closes on its own line is a string: a stray quote there
+// would otherwise make every later record part of one.
+struct BetweenCase {
+  const char* name;
+  std::string text;
+  std::vector<std::string> records;  // the library list's children
+};
+
+class BetweenRecordsTest : public testing::TestWithParam<BetweenCase> {};
+
+TEST_P(BetweenRecordsTest, QuotesThatDoNotCloseOnTheirLineAreOrdinary) {
+  Scanner scanner(GetParam().text);
+  ASSERT_TRUE(scanner.ExtractRecord());
+  ASSERT_TRUE(scanner.EnterList());
+  std::vector<std::string> records;
+  while (const auto record = scanner.ExtractRecord()) {
+    records.emplace_back(*record);
+  }
+  EXPECT_EQ(records, GetParam().records);
+  EXPECT_EQ(scanner.OpenLists(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quotes,
+    BetweenRecordsTest,
+    testing::Values(
+        BetweenCase{
+            "library_name_with_parentheses",
+            "(asciiHeader (fileUnits MM))\r\n(library \"Lib (1)\"\r\n  (a \"x\")\r\n  "
+            "(b)\r\n)\r\n",
+            {"(a \"x\"", "(b"}
+},
+        BetweenCase{
+            "header_path_with_parentheses",
+            "ACCEL_ASCII \"C:\\lib (1)\\x.lia\"\r\n(asciiHeader (fileUnits MM))\r\n(library "
+            "\"L\"\r\n  (a)\r\n)\r\n",
+            {"(a"}},
+        BetweenCase{
+            "unclosed_library_name",
+            "(asciiHeader (fileUnits MM))\r\n(library \"L\r\n  (a \"x\")\r\n  (b \"y\")\r\n)"
+            "\r\n",
+            {"(a \"x\"", "(b \"y\""}},
+        BetweenCase{"lone_quote_on_a_line",
+                    "(asciiHeader (fileUnits MM))\r\n(library \"L\"\r\n  (a \"x\")\r\n  \"\r\n  (b "
+                    "\"y\")\r\n  (c)\r\n)\r\n",
+                    {"(a \"x\"", "(b \"y\"", "(c"}},
+        BetweenCase{"lone_quote_before_a_line_feed",
+                    "(asciiHeader (fileUnits MM))\n(library \"L\"\n  (a)\n\"\n  (b \"y\")\n)\n",
+                    {"(a", "(b \"y\""}}),
+    lorventa::test::CaseName());
+
+TEST(ScannerTest, KnowsWhetherARecordAndTheEnteredListClosed) {
+  Scanner scanner("(h)\r\n(library \"L\"\r\n  (a (b))\r\n  (c (d)\r\n)\r\n");
+  ASSERT_TRUE(scanner.ExtractRecord());
+  ASSERT_TRUE(scanner.EnterList());
+  EXPECT_EQ(scanner.OpenLists(), 1);
+  EXPECT_EQ(scanner.ExtractRecord(), "(a (b)");
+  EXPECT_TRUE(scanner.LastRecordClosed());
+  // (c lost its ")": it takes the library's, and the library stays open to the end.
+  EXPECT_EQ(scanner.ExtractRecord(), "(c (d)\r\n");
+  EXPECT_TRUE(scanner.LastRecordClosed());
+  EXPECT_TRUE(scanner.Upcoming().empty());
+  EXPECT_EQ(scanner.OpenLists(), 1);
+
+  Scanner cut("(h)\r\n(library \"L\"\r\n  (a (b");
+  ASSERT_TRUE(cut.ExtractRecord());
+  ASSERT_TRUE(cut.EnterList());
+  EXPECT_EQ(cut.ExtractRecord(), "(a (b");
+  EXPECT_FALSE(cut.LastRecordClosed());
+}
+
 TEST(ScannerTest, IndexingARecordCutsTheSameRecords) {
   const std::string text = "(a \"x)\" (b (c))) junk (d \"\\\"(\" (e)) (f (g \"open";
   Scanner plain(text);
@@ -82,6 +156,9 @@ struct LineCase {
 };
 
 class LineNumberTest : public testing::TestWithParam<LineCase> {};
+
+// A file may hold more than 2^31 line breaks; the count must not wrap to a negative line.
+static_assert(std::is_same_v<decltype(LineNumberAt(std::string_view(), 0)), std::int64_t>);
 
 TEST_P(LineNumberTest, CountsEveryKindOfLineBreakOnce) {
   EXPECT_EQ(LineNumberAt(GetParam().text, GetParam().offset), GetParam().line);
@@ -115,15 +192,19 @@ struct NumberCase {
   const char* text;
   FileUnits units;
   bool convert;
-  double expected;
+  std::optional<double> expected;  // nullopt: no number
 };
 
 class ParseNumberTest : public testing::TestWithParam<NumberCase> {};
 
 TEST_P(ParseNumberTest, ReadsValue) {
   const NumberCase& c = GetParam();
-  const double value = c.convert ? ParseLength(c.text, c.units) : ParseNumber(c.text);
-  EXPECT_DOUBLE_EQ(value, c.expected);
+  const std::optional<double> value =
+      c.convert ? ParseLength(c.text, c.units) : ParseNumber(c.text);
+  ASSERT_EQ(value.has_value(), c.expected.has_value());
+  if (value) {
+    EXPECT_DOUBLE_EQ(*value, *c.expected);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,18 +217,33 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"leading_comma_skipped", ",5", FileUnits::MM, false, 5.0},
         NumberCase{"after_keyword", "holeDiam -0.9)", FileUnits::MM, false, -0.9},
         NumberCase{"exponent", "1e2)", FileUnits::MM, false, 100.0},
-        NumberCase{"glued_unit_unparsable", "35mil", FileUnits::Mil, false, kUnparsableNumber},
-        NumberCase{"nothing", ")", FileUnits::Mil, false, kUnparsableNumber},
+        // Text that is no number is no number, not 2e9 (which every export then wrote).
+        NumberCase{"glued_unit_unparsable", "35mil", FileUnits::Mil, false, std::nullopt},
+        NumberCase{"nothing", ")", FileUnits::Mil, false, std::nullopt},
+        NumberCase{"not_a_number", "NaN)", FileUnits::Mil, false, std::nullopt},
+        NumberCase{"hexadecimal", "0x10)", FileUnits::Mil, false, std::nullopt},
+        NumberCase{"two_points", "1.2.3)", FileUnits::Mil, false, std::nullopt},
+        NumberCase{"infinity", "inf)", FileUnits::Mil, false, std::nullopt},
+        // 1e308 is a number, but not as inches in millimetres.
+        NumberCase{"huge_number", "1e308)", FileUnits::Inch, false, 1e308},
+        NumberCase{"huge_length", "1e308)", FileUnits::Inch, true, std::nullopt},
         NumberCase{"mil_library", "35.0", FileUnits::Mil, true, 0.889},
         NumberCase{"mil_word", "35.0 mil", FileUnits::Mil, true, 0.889},
         NumberCase{"mm_word_in_mil_library", "0.889 mm", FileUnits::Mil, true, 0.889},
-        NumberCase{"glued_mm", "0.5mm", FileUnits::Mil, true, kUnparsableNumber * 0.0254},
+        NumberCase{"glued_mm", "0.5mm", FileUnits::Mil, true, std::nullopt},
         NumberCase{"inch_library", "1.0", FileUnits::Inch, true, 25.4},
         NumberCase{"mil_in_inch_library", "1.0 mil", FileUnits::Inch, true, 0.0254},
         NumberCase{"inch_word", "2 inch", FileUnits::MM, true, 50.8},
         NumberCase{"upper_case_word", "2 MIL", FileUnits::MM, true, 0.0508},
         NumberCase{"um_library", "2540.0", FileUnits::UM, true, 2.54},
-        NumberCase{"mm_library", "1.27)", FileUnits::MM, true, 1.27}),
+        NumberCase{"mm_library", "1.27)", FileUnits::MM, true, 1.27},
+        // Longer than any buffer a fixed-size parse would use.
+        NumberCase{"seventy_digits",
+                   "1.000000000000000000000000000000000000000000000000000000000000000000000)",
+                   FileUnits::MM, false, 1.0},
+        NumberCase{"seventy_digit_length",
+                   "0000000000000000000000000000000000000000000000000000000000000000012.5 mil",
+                   FileUnits::MM, true, 0.3175}),
     lorventa::test::CaseName());
 
 struct PointCase {
@@ -182,6 +278,9 @@ INSTANTIATE_TEST_SUITE_P(
         PointCase{"mil_words", "60 mil -30 mil)", FileUnits::MM, true, 1.524, -0.762, 15},
         // An upper-case word after X is no unit: X stays in the library unit.
         PointCase{"upper_case_word", "100 Mil 200 Mil)", FileUnits::MM, true, 100, 5.08, 16},
+        PointCase{"tab_between", "1\t2)", FileUnits::MM, true, 1, 2, 4},
+        PointCase{"line_break_between", "1\r\n2)", FileUnits::MM, true, 1, 2, 5},
+        PointCase{"tab_before_unit", "60\tmil -30 mil)", FileUnits::MM, true, 1.524, -0.762, 15},
         PointCase{"no_blank", "100)", FileUnits::MM, false, 0, 0, 0},
         PointCase{"no_parenthesis", "100 200", FileUnits::MM, false, 0, 0, 0}),
     lorventa::test::CaseName());
@@ -211,6 +310,13 @@ INSTANTIATE_TEST_SUITE_P(
                     HeaderCase{"missing", "(asciiHeader (asciiVersion 3 0))",
                                std::unexpected(HeaderError::NoUnit)},
                     HeaderCase{"keyword_case", "(asciiHeader (FileUnits Mil))",
+                               std::unexpected(HeaderError::NoUnit)},
+                    // The user's own header text may mention the keyword.
+                    HeaderCase{
+                        "mentioned_in_header_string",
+                        "(asciiHeader (headerString \"fileUnits? set below\") (fileUnits MM))",
+                        FileUnits::MM},
+                    HeaderCase{"only_mentioned", "(asciiHeader (headerString \"fileUnits Mil\"))",
                                std::unexpected(HeaderError::NoUnit)}),
     lorventa::test::CaseName());
 
@@ -234,6 +340,34 @@ TEST(FindKeywordTest, AgreesWithStringFindEverywhere) {
     }
     const std::size_t from = random() % (text.size() + 2);
     ASSERT_EQ(FindKeyword(text, keyword, from), std::string_view(text).find(keyword, from))
+        << "text [" << text << "] keyword [" << keyword << "] from " << from;
+  }
+}
+
+TEST(FindKeywordTest, BeforeABlankIsTheFirstOccurrenceThatABlankFollows) {
+  std::mt19937 random(13);
+  const std::string alphabet = "(pt )\t\r\n";
+  for (int round = 0; round < 4000; ++round) {
+    std::string text(random() % 90, ' ');
+    for (char& c : text) {
+      c = alphabet[random() % alphabet.size()];
+    }
+    std::string keyword(1 + random() % 3, ' ');
+    for (char& c : keyword) {
+      c = "(pt"[random() % 3];
+    }
+    const std::size_t from = random() % (text.size() + 2);
+    std::size_t expected = std::string_view::npos;
+    for (std::size_t at = std::string_view(text).find(keyword, from); at != std::string::npos;
+         at = std::string_view(text).find(keyword, at + 1)) {
+      const std::size_t after = at + keyword.size();
+      if (after < text.size()
+          && std::string_view(" \t\r\n").find(text[after]) != std::string::npos) {
+        expected = at;
+        break;
+      }
+    }
+    ASSERT_EQ(FindKeywordBeforeBlank(text, keyword, from), expected)
         << "text [" << text << "] keyword [" << keyword << "] from " << from;
   }
 }

@@ -300,14 +300,15 @@ INSTANTIATE_TEST_SUITE_P(
     Codes,
     PadStyleErrorTest,
     testing::Values(
-        ErrorCase{"no_name", "(padStyleDef P1\n (holeDiam 0.9))", kPadNameNotQuoted, 1},
+        // Something absent is looked for up to the end of its text, where reading stops.
+        ErrorCase{"no_name", "(padStyleDef P1\n (holeDiam 0.9))", kPadNameNotQuoted, 2},
         ErrorCase{"value_runs_to_end", "(padStyleDef \"P1\"\n (holeDiam 0.9", kPadValueRunsToEnd,
                   2},
         ErrorCase{"name_not_closed", "(padStyleDef \"P1\n (holeDiam 0.9))", kPadNameUnclosed, 1},
         ErrorCase{"no_hole_diameter", "(padStyleDef \"P1\"" + std::string(kCopperShapes) + ")",
-                  kPadHoleDiamMissing, 1},
+                  kPadHoleDiamMissing, 6},
         ErrorCase{"no_shapes", "(padStyleDef \"P1\"\n (holeDiam 0.9)\n (StartRange 1))",
-                  kPadShapeMissing, 1},
+                  kPadShapeMissing, 3},
         ErrorCase{"shape_without_type", PadText("", R"lia(
   (padShape (layerNumRef 1) (padShapeType Ellipse) (shapeWidth 1.6) (shapeHeight 1.6) )
   (padShape (layerNumRef 2) (shapeWidth 1.6) (shapeHeight 1.6) ))lia"),
@@ -318,7 +319,7 @@ INSTANTIATE_TEST_SUITE_P(
     (shapeWidth 1.6)
     (shapeHeight 1.6)
   ))lia"),
-                  kPadShapeTypeMissing, 3},
+                  kPadShapeTypeMissing, 7},
         ErrorCase{"shape_without_width", PadText("", R"lia(
   (padShape (layerType Signal) (padShapeType Rect) (shapeHeight 1.6) ))lia"),
                   kPadShapeWidthMissing, 3},
@@ -329,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
   (padShape (layerNumRef 1) (padShapeType Ellipse) (shapeWidth 1.6) (shapeHeight 1.6) )
   (padShape (layerNumRef 2) (padShapeType Ellipse) (shapeWidth 1.6) (shapeHeight 1.6) )
   (padShape (layerType Plane) (padShapeType Ellipse) (shapeWidth 1.6) (shapeHeight 1.6) ))lia"),
-                  kPadLayerShapeMissing, 1}),
+                  kPadLayerShapeMissing, 6}),
     test::CaseName());
 
 // ---- Text styles
@@ -399,6 +400,23 @@ TEST(ReadTextStyleTest, SecondFontBlockIsTheTrueTypeFont) {
   EXPECT_TRUE(style.allowTrueType);
 }
 
+TEST(ReadTextStyleTest, AnyBlankSeparatesTheKeywordsFromTheirValues) {
+  ReaderFixture fixture;
+  const std::string record = Record(
+      "(textStyleDef \"T\"\n (font\n  (fontFace\t\"QUALITY\")\n  (fontHeight\n2.54)\n  "
+      "(strokeWidth\t0.254))\n (font (fontFace\r\n\"Arial\") (fontHeight 3) (strokeWidth 0.2) "
+      "(fontBold\tTrue))\n (textStyleAllowTType\nTrue))");
+  const ReadStatus status = ReadTextStyle(record, fixture.context);
+  ASSERT_TRUE(status.Ok()) << status.code;
+  const TextStyle& style = fixture.library.textStyles.at(0);
+  EXPECT_EQ(style.strokeFontFace, "QUALITY");
+  EXPECT_DOUBLE_EQ(style.strokeFontHeight, 2.54);
+  EXPECT_DOUBLE_EQ(style.strokeWidth, 0.254);
+  EXPECT_EQ(style.ttFontFace, "Arial");
+  EXPECT_TRUE(style.bold);
+  EXPECT_TRUE(style.allowTrueType);
+}
+
 // The allow flag comes first here, so that a face left unclosed cannot hide it.
 std::string TextStyleText(std::string_view fonts, bool withAllow = true) {
   return std::string("(textStyleDef \"T\"") + (withAllow ? " (textStyleAllowTType False)" : "")
@@ -425,7 +443,7 @@ INSTANTIATE_TEST_SUITE_P(
     Codes,
     TextStyleErrorTest,
     testing::Values(ErrorCase{"no_name", "(textStyleDef T\n (textStyleAllowTType False))",
-                              kTextStyleNameNotQuoted, 1},
+                              kTextStyleNameNotQuoted, 2},
                     ErrorCase{"value_runs_to_end",
                               "(textStyleDef \"T\"\n (textStyleAllowTType False",
                               kTextStyleValueRunsToEnd, 2},
@@ -461,7 +479,7 @@ INSTANTIATE_TEST_SUITE_P(
                                             + "\n (font (fontFace \"Arial\") (fontHeight 3.0))"),
                               kTrueTypeStrokeWidthMissing, 3},
                     ErrorCase{"no_allow_true_type", TextStyleText(kStrokeFont, false),
-                              kAllowTrueTypeMissing, 1}),
+                              kAllowTrueTypeMissing, 2}),
     test::CaseName());
 
 // ---- Every prefix of a record

@@ -140,6 +140,32 @@ TEST(SymbolPinTest, PinsCarryTheSymbolIndex) {
   EXPECT_EQ(fixture->library.symbols.at(1).pinCount, 2);
   EXPECT_EQ(fixture->library.symbolLines.at(1).key, 1);
   EXPECT_EQ(fixture->library.symbolNames.Find("S_1"), 0) << "the first symbol of a name is found";
+  EXPECT_EQ(fixture->library.symbols.at(0).originalName, "S");
+  EXPECT_EQ(fixture->library.symbolOriginalNames.Find("S"), 0);
+  EXPECT_EQ(fixture->library.symbolNames.Find("S"), kNoIndex);
+}
+
+TEST(SymbolPinTest, AnyBlankSeparatesThePinKeywords) {
+  auto fixture = MakeFixture();
+  const Symbol& symbol =
+      ReadOne(*fixture, SymbolWith("(pin\n    (pinNum 3) (pt 1\t2) (isFlipped\tTrue)"
+                                   " (pinDisplay (dispPinName\nTrue) (dispPinDes\t"
+                                   "False))\n"
+                                   "    (pinDes (text (pt 0 0) \"3\" (textStyleRef "
+                                   "\"(PinStyle)\") (justify\nRight)))\n"
+                                   "    (pinName (text (pt 0 0) \"C\" (textStyleRef "
+                                   "\"(PinStyle)\") (isFlipped\tTrue))))"));
+  EXPECT_EQ(symbol.pinCount, 1);
+  EXPECT_EQ(symbol.content, SymbolContent::PinsThenGraphics);
+  const SymbolPin& pin = fixture->library.symbolPins.at(0);
+  EXPECT_EQ(pin.pinNum, 3);
+  EXPECT_DOUBLE_EQ(pin.x, 1 + 7.62);
+  EXPECT_DOUBLE_EQ(pin.y, 2);
+  EXPECT_TRUE(pin.flipped);
+  EXPECT_TRUE(pin.dispPinName);
+  EXPECT_FALSE(pin.dispPinDes);
+  EXPECT_EQ(pin.desJustify, Justification::Right);
+  EXPECT_TRUE(pin.nameFlipped);
 }
 
 // ---- Content class
@@ -252,6 +278,15 @@ TEST(SymbolGraphicsTest, AttributeVisibilityFollowsIsVisible) {
   EXPECT_FALSE(fixture->library.symbolTexts.at(0).visible);
 }
 
+TEST(SymbolGraphicsTest, RotationWithoutItsParenthesisIsRead) {
+  auto fixture = MakeFixture();
+  ReadOne(*fixture,
+          SymbolWith(kPin, R"lia((attr "Value" "10k" (textStyleRef "(Default)") rotation 90)
+  (text (pt 3 4) "note" rotation 45 (textStyleRef "(Default)") ))lia"));
+  EXPECT_DOUBLE_EQ(fixture->library.symbolAttrs.at(0).rotation, 90);
+  EXPECT_DOUBLE_EQ(fixture->library.symbolTexts.at(0).rotation, 45);
+}
+
 TEST(SymbolGraphicsTest, TriplePointArcsAndCirclesAsInPatterns) {
   auto fixture = MakeFixture();
   const Symbol& symbol = ReadOne(
@@ -325,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(
     Codes,
     SymbolErrorTest,
     testing::Values(
-        ErrorCase{"no_name", "(symbolDef S\n (line (pt 0 0) (pt 1 1)))", kSymbolNameNotQuoted, 1},
+        ErrorCase{"no_name", "(symbolDef S\n (line (pt 0 0) (pt 1 1)))", kSymbolNameNotQuoted, 2},
         ErrorCase{"name_not_closed", "(symbolDef \"S_1\n (line (pt 0 0) (pt 1 1)))",
                   kSymbolNameUnclosed, 1},
         ErrorCase{"pin_cut_off", "(symbolDef \"S_1\"\n (pin (pinNum 1) (pt 0 0)",

@@ -103,6 +103,29 @@ TEST_F(OpenLibraryTest, PadStylesAreSortedBeforeTheFirstTextStyle) {
   EXPECT_EQ(mDocument.library.padStyleNames.Find("P2"), 3);
 }
 
+TEST_F(OpenLibraryTest, PadsReadBeforeTheSortKeepTheirPadStyles) {
+  // A pattern before the first text style: its pads were resolved against the file order.
+  const std::string pattern =
+      "  (patternDefExtended \"C\"\n    (patternGraphicsDef (patternGraphicsNameDef \"G\")\n"
+      "      (multiLayer (pad (padNum 1) (padStyleRef \"ZZ\") (pt 0 0))\n"
+      "                  (pad (padNum 2) (padStyleRef \"AA\") (pt 1 0)))))\n";
+  const std::string late =
+      "  (patternDefExtended \"D\"\n    (patternGraphicsDef (patternGraphicsNameDef \"G\")\n"
+      "      (multiLayer (pad (padNum 1) (padStyleRef \"ZZ\") (pt 0 0)))))\n";
+  const auto path = Write("early.lia", Crlf(Header() + PadStyleRecord("ZZ") + PadStyleRecord("AA")
+                                            + pattern + kTextStyle + late + ")\n"));
+  const auto result = Open(path);
+  ASSERT_TRUE(result);
+  ASSERT_TRUE(result->complete) << result->errorText;
+  const Library& library = mDocument.library;
+  ASSERT_EQ(library.padStyles.size(), 2u);
+  EXPECT_EQ(library.padStyles[0].name, "AA");
+  ASSERT_EQ(library.cellPads.size(), 3u);
+  EXPECT_EQ(library.padStyles[library.cellPads[0].padStyle].name, "ZZ");
+  EXPECT_EQ(library.padStyles[library.cellPads[1].padStyle].name, "AA");
+  EXPECT_EQ(library.padStyles[library.cellPads[2].padStyle].name, "ZZ");
+}
+
 TEST_F(OpenLibraryTest, PadStylesKeepFileOrderWithoutATextStyle) {
   const auto path =
       Write("unsorted.lia", Crlf(Header() + PadStyleRecord("Z") + PadStyleRecord("A") + ")\n"));
@@ -153,7 +176,7 @@ TEST_F(OpenLibraryTest, AReaderErrorOnTheTenthRecordKeepsNine) {
     text += PadStyleRecord("P" + std::to_string(i));
   }
   // The tenth has no holeDiam (102); after 8 header lines and nine styles of 6 lines it starts on
-  // line 63, where the reader stops looking.
+  // line 63, and the reader looks for it up to the record's end on line 65.
   text += "  (padStyleDef \"BAD\"\n    (padShape (layerNumRef 1) (padShapeType Rect) )\n  )\n";
   text += PadStyleRecord("after") + ")\n";
   const auto result = Open(Write("broken.lia", Crlf(text)));
@@ -163,12 +186,51 @@ TEST_F(OpenLibraryTest, AReaderErrorOnTheTenthRecordKeepsNine) {
   EXPECT_EQ(mDocument.library.padStyles.size(), 9u);
   EXPECT_EQ(result->errorCode, 102);
   EXPECT_EQ(result->errorText, "Ошибка 102 в строке " + std::to_string(result->errorLine));
-  EXPECT_EQ(result->errorLine, 63);
+  EXPECT_EQ(result->errorLine, 65);
   ASSERT_EQ(mHost.errors.size(), 1u);
   EXPECT_EQ(mHost.errors[0], result->errorText);
   EXPECT_TRUE(mHost.results.empty());
   EXPECT_EQ(mHost.statusText, "Анализ исходной библиотеки...");
 }
+
+TEST_F(OpenLibraryTest, AnUnclosedRecordStopsTheOpenAndSaysWhereItBegan) {
+  // The second style has lost its ")", so it would run up to the library's own and hold the
+  // third: nothing of it is read.
+  std::string second = PadStyleRecord("P2");
+  second.erase(second.rfind(')'), 1);
+  const auto result = Open(Write("damaged.lia", Crlf(Header() + PadStyleRecord("P1") + second
+                                                     + PadStyleRecord("P3") + ")\n")));
+  ASSERT_TRUE(result);
+  EXPECT_FALSE(result->complete);
+  EXPECT_EQ(result->errorCode, kUnclosedRecord);
+  EXPECT_EQ(result->errorLine, 15);
+  EXPECT_EQ(result->errorText,
+            "Ошибка 900 в строке 15\nФайл повреждён: запись, начатая в строке 15, не закрыта.");
+  EXPECT_EQ(mHost.errors, (std::vector<std::string>{result->errorText}));
+  EXPECT_EQ(mDocument.library.padStyles.size(), 1u);
+  EXPECT_FALSE(mDocument.libraryReady);
+}
+
+TEST(ReaderErrorTextTest, LinesPastTwoToTheThirtyFirstKeepTheirValue) {
+  EXPECT_EQ(ReaderErrorText(102, 3000000000), "Ошибка 102 в строке 3000000000");
+  EXPECT_EQ(ReaderErrorText(kUnclosedRecord, 4294967297),
+            "Ошибка 900 в строке 4294967297\nФайл повреждён: запись, начатая в строке 4294967297, "
+            "не закрыта.");
+}
+
+// The text as UTF-16 code units, each ASCII byte beside a zero byte.
+std::string Utf16(std::string_view mark, std::string_view text, bool bigEndian) {
+  std::string out(mark);
+  for (char c : text) {
+    out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  }
+  return out;
+}
+
+constexpr const char* kUtf16LogLine =
+    "\r\n1:\tФайл записан в UTF-16 и не является файлом P-CAD ASCII! Аварийное завершение "
+    "программы.\r\n";
+constexpr const char* kUtf16Box = "Файл записан в UTF-16 и не является файлом P-CAD ASCII!";
 
 struct FatalCase {
   const char* name;
@@ -206,7 +268,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "В заголовке отсутствует указание единицы измерения размеров!"},
         FatalCase{"unknown_unit", Crlf("(asciiHeader (fileUnits Metric))\n(library \"x\")\n"),
                   "\r\n1:\tСистема измерения не распознана! Аварийное завершение программы.\r\n",
-                  "Система измерения не распознана!"}),
+                  "Система измерения не распознана!"},
+        // Saved as UTF-16, with its byte-order mark or without (zero bytes beside ASCII).
+        FatalCase{"utf16_with_mark", Utf16("\xFF\xFE", Crlf(Header() + ")\n"), false),
+                  kUtf16LogLine, kUtf16Box},
+        FatalCase{"utf16_big_endian_without_mark", Utf16("", Crlf(Header() + ")\n"), true),
+                  kUtf16LogLine, kUtf16Box}),
     lorventa::test::CaseName());
 
 TEST_F(OpenLibraryTest, ALogThatCannotBeCreatedIsFatal) {
@@ -222,6 +289,75 @@ TEST_F(OpenLibraryTest, AFileThatCannotBeReadNamesTheFile) {
   ASSERT_FALSE(result);
   EXPECT_NE(result.error().message.find("missing.lia"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(mFolder / "missing.log"));
+}
+
+TEST_F(OpenLibraryTest, AFolderIsAFileThatCannotBeRead) {
+  std::filesystem::create_directory(mFolder / "dir.lia");
+  const auto result = Open(mFolder / "dir.lia");
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().message,
+            "Не удалось прочитать файл \"" + (mFolder / "dir.lia").string() + "\"!");
+  EXPECT_FALSE(std::filesystem::exists(mFolder / "dir.log"));
+}
+
+// Every library file gets a log of its own beside it, named so that no two libraries of one
+// folder, and no library itself, share it.
+struct LogNameCase {
+  const char* name;
+  const char* library;
+  const char* log;
+};
+
+class LogNameTest : public OpenLibraryTest, public testing::WithParamInterface<LogNameCase> {};
+
+TEST_P(LogNameTest, TheLogIsNamedAfterTheWholeFileUnlessItIsALia) {
+  const LogNameCase& c = GetParam();
+  // One finding (an empty RefDes), so that the result names the log file.
+  const std::string text =
+      Crlf(Header() + kTextStyle
+           + "  (compDef \"U\" (compHeader (numPins 0) (numParts 0) (refDesPrefix \"\")))\n)\n");
+  const auto path = Write(c.library, text);
+  const auto result = Open(path);
+  ASSERT_TRUE(result);
+  ASSERT_TRUE(result->complete) << result->errorText;
+  EXPECT_EQ(ReadFile(path), text) << "the library is never written";
+  EXPECT_TRUE(
+      ReadFile(mFolder / c.log).starts_with(Utf8ToCp1251("****************   Протокол сообщений")));
+  EXPECT_EQ(mDocument.log.FileName(), c.log);
+  EXPECT_NE(result->resultText.find("в файле \"" + std::string(c.log) + "\" в строках с 1 по 1."),
+            std::string::npos)
+      << result->resultText;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names,
+                         LogNameTest,
+                         testing::Values(LogNameCase{"library", "x.lia", "x.log"},
+                                         LogNameCase{"upper_case_library", "X.LIA", "X.log"},
+                                         LogNameCase{"board", "board.pcb", "board.pcb.log"},
+                                         LogNameCase{"schematic", "board.sch", "board.sch.log"},
+                                         LogNameCase{"named_like_a_log", "x.log", "x.log.log"},
+                                         LogNameCase{"no_extension", "lib", "lib.log"}),
+                         lorventa::test::CaseName());
+
+TEST_F(OpenLibraryTest, ABoardAndItsSchematicKeepTheirOwnLogs) {
+  const std::string text = Crlf(Header() + PadStyleRecord("P") + ")\n");
+  ASSERT_TRUE(Open(Write("board.pcb", text)));
+  ASSERT_TRUE(Open(Write("board.sch", text)));
+  EXPECT_TRUE(std::filesystem::exists(mFolder / "board.pcb.log"));
+  EXPECT_TRUE(std::filesystem::exists(mFolder / "board.sch.log"));
+  EXPECT_FALSE(std::filesystem::exists(mFolder / "board.log"));
+}
+
+TEST_F(OpenLibraryTest, ALibraryThatWouldBeItsOwnLogIsRefusedAndKept) {
+  const std::string text = Crlf(Header() + PadStyleRecord("P") + ")\n");
+  const auto path = Write("self.lia", text);
+  std::filesystem::create_symlink(path, mFolder / "self.log");
+  const auto result = Open(path);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().message,
+            "Log-файл \"self.log\" — это сама библиотека \"self.lia\": библиотека не прочитана "
+            "и не изменена.");
+  EXPECT_EQ(ReadFile(path), text);
 }
 
 std::string ToLineEnds(const std::string& crlf, std::string_view end) {

@@ -118,6 +118,41 @@ struct WrittenSymbol {
   std::vector<std::string> pins;  // "number|name|type|unit", sorted
 };
 
+// A legacy pin name as KiCad 6 holds it after loading: in a .lib a "~" switches an overbar on and
+// off ("~CE" is CE with a bar), which KiCad 6 keeps as "~{CE}"; "~~" is a plain tilde, a blank,
+// "}" or ")" also ends a bar, a bar still open at the end is closed, and a lone "~" stays.
+inline std::string Kicad6PinName(const std::string& legacy) {
+  if (legacy == "~") {
+    return legacy;
+  }
+  std::string name;
+  bool overbar = false;
+  for (std::size_t i = 0; i < legacy.size(); ++i) {
+    const char c = legacy[i];
+    if (c == '~') {
+      if (i + 1 < legacy.size() && legacy[i + 1] == '~') {
+        name += '~';
+        ++i;
+      } else if (i + 1 < legacy.size() && legacy[i + 1] == '{') {
+        return legacy;  // already in the new form
+      } else {
+        name += overbar ? "}" : "~{";
+        overbar = !overbar;
+      }
+      continue;
+    }
+    if (overbar && (c == ' ' || c == '}' || c == ')')) {
+      name += '}';
+      overbar = false;
+    }
+    name += c;
+  }
+  if (overbar) {
+    name += '}';
+  }
+  return name;
+}
+
 inline std::map<std::string, WrittenSymbol> WrittenSymbols(const std::string& lib) {
   std::map<std::string, WrittenSymbol> symbols;
   std::istringstream in(lib);
@@ -134,7 +169,7 @@ inline std::map<std::string, WrittenSymbol> WrittenSymbols(const std::string& li
       current = &symbols[t[1]];
       current->units = std::stoi(t[7]);
     } else if (t.size() >= 12 && t[0] == "X" && current != nullptr) {
-      current->pins.push_back(t[2] + "|" + t[1] + "|" + t[11] + "|" + t[9]);
+      current->pins.push_back(t[2] + "|" + Kicad6PinName(t[1]) + "|" + t[11] + "|" + t[9]);
     } else if (!t.empty() && t[0] == "ENDDEF" && current != nullptr) {
       std::sort(current->pins.begin(), current->pins.end());
       current = nullptr;
