@@ -206,7 +206,7 @@ std::vector<int> EarlierRunsSharingFiles(const ConvertOptions& options,
     const std::filesystem::path& library = options.libraries[i];
     const std::filesystem::path folder =
         library.has_parent_path() ? library.parent_path() : std::filesystem::path(".");
-    std::vector<std::string> keys{"log:" + where(folder) + "/" + library.stem().string() + ".log"};
+    std::vector<std::string> keys{"log:" + where(LogFilePath(library))};
     if (target != nullptr) {
       const std::filesystem::path out = options.outDir.value_or(folder);
       const std::string base = options.baseName.value_or(DefaultBaseName(library));
