@@ -58,15 +58,6 @@ void AgreePins(Library& library, const Settings& settings, MessageLog& log) {
                 log);
 }
 
-// PADS writes one GATE record for every gate number up to the largest one of a part, so a pin of
-// gate 2 147 483 647 costs billions of records: a known cost of that rule, not a fault for the
-// fuzzer to find again and again while it could look elsewhere.
-bool HasHugeGateNumber(const Library& library) {
-  constexpr int kMaxGate = 4096;
-  return std::any_of(library.partPins.begin(), library.partPins.end(),
-                     [](const PartPin& pin) { return pin.partNum > kMaxGate; });
-}
-
 }  // namespace
 
 std::optional<std::string> CheckLibraryReader(std::string_view input) {
@@ -99,9 +90,6 @@ std::optional<std::string> CheckExport(std::string_view input,
     return std::nullopt;
   }
   CompleteLibrary(library);
-  if (HasHugeGateNumber(library)) {
-    return std::nullopt;
-  }
   const Settings settings;
   if (agreePinNames) {
     AgreePins(library, settings, log);

@@ -187,7 +187,7 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
   const char* const libraryOpen = fileText.data() + scanner.Position() - (hasLibraryList ? 1 : 0);
 
   ListIndex lists;
-  ReadContext context{library, *units, log, &lists};
+  ReadContext context{library, *units, log, &lists, {}};
   LibraryReadResult result;
   bool padStylesSorted = false;
   for (;;) {

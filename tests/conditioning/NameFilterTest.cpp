@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -65,16 +64,14 @@ TEST(LookupMappingTest, WholeKeyWithoutRegardToCase) {
   EXPECT_EQ(LookupMapping(table, "\xE4\xE4"), "IC");
 }
 
-// Building a filter reads each row once: two million rows (a hand-made table gone wild) are
-// compiled in a blink, not 256 times over. The first row of a key still decides.
+// Building a filter reads each row once (its cost is measured in bench/ScaleBench.cpp): of two
+// million rows, a hand-made table gone wild, the first row of a key still decides.
 TEST(NameFilterScaleTest, AHugeTableIsReadOnce) {
   std::vector<CharTableRow> table(2'000'000, CharTableRow{"a", "b"});
   table.front() = {"A", "x"};
-  const auto started = std::chrono::steady_clock::now();
 
   const NameFilter filter(table);
 
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
   EXPECT_EQ(filter.Apply("aAc"), "xxc");
 }
 

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -379,8 +378,8 @@ TEST_F(PinNameAgreementTest, CopyNamesThatMeetAnotherSymbolGetASuffix) {
   EXPECT_EQ(library.symbolNames.Find("U3#1_2"), 4);
 }
 
-// A gate of 100 000 pins named alike (a power connector drawn as one gate) is renamed in n log n:
-// comparing every pin with every other took over a minute.
+// A gate of 100 000 pins named alike (a power connector drawn as one gate) is numbered whole;
+// comparing every pin with every other took over a minute (bench/ScaleBench.cpp measures it).
 TEST_F(PinNameAgreementTest, AHundredThousandPinsNamedAlikeInOneGate) {
   std::vector<PinSpec> symbolPins;
   std::vector<GatePin> partPins;
@@ -394,11 +393,8 @@ TEST_F(PinNameAgreementTest, AHundredThousandPinsNamedAlikeInOneGate) {
   AddSymbol("CONN", symbolPins);
   const int part = AddPart("X1", partPins);
   RebuildKeyIndexes(library);
-  const auto started = std::chrono::steady_clock::now();
-
   Agree();
 
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
   const std::vector<const PartPin*> pins = PinsOf(part);
   ASSERT_EQ(pins.size(), 100000U);
   EXPECT_EQ(pins[0]->pinName, "GND_1");

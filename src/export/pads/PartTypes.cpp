@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <tuple>
 #include <vector>
 
@@ -79,6 +80,18 @@ class PartTypeWriter {
       return std::tuple(Pin(a).partNum, Pin(a).symPinNum, a)
              < std::tuple(Pin(b).partNum, Pin(b).symPinNum, b);
     });
+    // Every gate number up to the largest writes a record, the unused ones "GATE 0 0 0". A gate
+    // number beyond both the declared gates and the part's pins (a damaged file: gate
+    // 2 147 483 647) would write billions of empty records, so such a part writes its used gates.
+    const bool usedGatesOnly =
+        gateCount > std::max<std::int64_t>(part.numParts, static_cast<std::int64_t>(pins.size()));
+    if (usedGatesOnly) {
+      mRun.log.LogMessage(
+          "%i:\tУ компонента \"%s\" номер вентиля %i больше числа вентилей (%i) и выводов: "
+          "пустые вентили не записаны.\r\n",
+          part.name, gateCount, part.numParts);
+      gateCount = CountUsedGates(gatePins);
+    }
     const std::vector<std::string> pinMap =
         cell == nullptr ? std::vector<std::string>() : PinMap(*cell, pins, fields);
 
@@ -89,7 +102,7 @@ class PartTypeWriter {
       const Attr& attr = mLibrary.partAttrs[static_cast<std::size_t>(i)];
       AppendFormat(mFile, "\"%s\" %s\r\n", Upper(attr.name), Upper(attr.value));
     }
-    WriteGates(gatePins, gateCount, fields);
+    WriteGates(gatePins, usedGatesOnly, fields);
     for (const int i : pins) {
       const PartPin& pin = Pin(i);
       if (pin.partNum > 0) {
@@ -182,9 +195,25 @@ class PartTypeWriter {
     return entries;
   }
 
-  void WriteGates(const std::vector<int>& gatePins, int gateCount, ItemFields& fields) {
+  // The number of distinct gate numbers among the sorted gate pins.
+  int CountUsedGates(const std::vector<int>& gatePins) const {
+    int used = 0;
+    for (std::size_t i = 0; i < gatePins.size(); ++i) {
+      if (i == 0 || Pin(gatePins[i]).partNum != Pin(gatePins[i - 1]).partNum) {
+        ++used;
+      }
+    }
+    return used;
+  }
+
+  // Gates 1 to the largest gate number in order, or only the used ones.
+  void WriteGates(const std::vector<int>& gatePins, bool usedGatesOnly, ItemFields& fields) {
     std::size_t at = 0;
-    for (int gate = 1; gate <= gateCount; ++gate) {
+    const std::int64_t largest = gatePins.empty() ? 0 : Pin(gatePins.back()).partNum;
+    for (std::int64_t gate = 1; gate <= largest; ++gate) {
+      if (usedGatesOnly && at < gatePins.size()) {
+        gate = Pin(gatePins[at]).partNum;
+      }
       const std::size_t first = at;
       int last = -1;  // the gate's last pin in collection order
       while (at < gatePins.size() && Pin(gatePins[at]).partNum == gate) {
