@@ -42,17 +42,45 @@ std::optional<unsigned> JobsOf(std::string_view text) {
   return jobs;
 }
 
-// "a, b или c": the names of the registered targets as the messages list them.
-std::string TargetList(const SaveTargets& targets, const char* separator, const char* last) {
+// "a, b или c": names as the messages list them.
+std::string NameList(const std::vector<std::string_view>& names,
+                     const char* separator,
+                     const char* last) {
   std::string list;
-  const auto entries = targets.Entries();
-  for (std::size_t i = 0; i < entries.size(); ++i) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
     if (i > 0) {
-      list += i + 1 == entries.size() ? last : separator;
+      list += i + 1 == names.size() ? last : separator;
     }
-    list += entries[i].cliName;
+    list += names[i];
   }
   return list;
+}
+
+// The names of the registered targets.
+std::string TargetList(const SaveTargets& targets, const char* separator, const char* last) {
+  std::vector<std::string_view> names;
+  for (const SaveTargetDescriptor& entry : targets.Entries()) {
+    names.push_back(entry.cliName);
+  }
+  return NameList(names, separator, last);
+}
+
+// The names --check-filters takes.
+std::string FilterTargetList(const char* separator, const char* last) {
+  std::vector<std::string_view> names;
+  for (const FilterTargetName& entry : kFilterTargetNames) {
+    names.push_back(entry.cliName);
+  }
+  return NameList(names, separator, last);
+}
+
+std::optional<FilterTarget> FilterTargetNamed(std::string_view name) {
+  for (const FilterTargetName& entry : kFilterTargetNames) {
+    if (entry.cliName == name) {
+      return entry.target;
+    }
+  }
+  return std::nullopt;
 }
 
 int Worse(int a, int b) {
@@ -83,16 +111,6 @@ std::filesystem::path DesktopSettingsFile() {
   const char* home = std::getenv("HOME");
   return SettingsFilePath(folder / "lorventa", ::access(folder.c_str(), W_OK | X_OK) == 0,
                           xdg != nullptr ? xdg : "", home != nullptr ? home : "");
-}
-
-FilterTarget FilterTargetOf(const std::string& name) {
-  if (name == "pads") {
-    return FilterTarget::Pads;
-  }
-  if (name == "kicad") {
-    return FilterTarget::Kicad;
-  }
-  return FilterTarget::Expedition;
 }
 
 // A board and its schematic usually share a stem (board.pcb, board.sch), so outside a .lia the
@@ -173,7 +191,7 @@ int ConvertOne(const std::filesystem::path& library,
     }
   }
   if (opened->complete && options.checkFilters) {
-    if (RunFilterCheck(document, FilterTargetOf(*options.checkFilters), host) > 0) {
+    if (RunFilterCheck(document, *options.checkFilters, host) > 0) {
       exitCode = kExitCollisions;
     }
   }
@@ -241,7 +259,9 @@ std::string ConvertUsage(const SaveTargets& targets) {
          "  --overwrite ask|all|never          существующие файлы: спросить (Да / Всё / Нет),\n"
          "                                     заменять все или остановиться на первом\n"
          "  --agree-pins                       согласовать имена пинов после чтения\n"
-         "  --check-filters expedition|pads|kicad  проверить фильтры имён после чтения\n"
+         "  --check-filters "
+         + FilterTargetList("|", "|")
+         + "  проверить фильтры имён после чтения\n"
          "  -j, --jobs N                       сколько библиотек обрабатывать одновременно\n"
          "                                     и на скольких потоках (по умолчанию по числу\n"
          "                                     ядер); с --overwrite ask библиотеки идут по одной\n"
@@ -328,12 +348,12 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
     } else if (argument == "--agree-pins") {
       options.agreePins = true;
     } else if (argument == "--check-filters") {
-      if (value != "expedition" && value != "pads" && value != "kicad") {
-        error = "Неизвестный формат проверки фильтров \"" + value
-                + "\": ожидается expedition, pads или kicad.";
+      options.checkFilters = FilterTargetNamed(value);
+      if (!options.checkFilters) {
+        error = "Неизвестный формат проверки фильтров \"" + value + "\": ожидается "
+                + FilterTargetList(", ", " или ") + ".";
         return std::nullopt;
       }
-      options.checkFilters = value;
     } else if (argument == "--summary") {
       options.summary = true;
     } else if (argument == "-q" || argument == "--quiet") {

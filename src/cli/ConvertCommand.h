@@ -6,6 +6,7 @@
 // threads, each as it would be alone, and print in the order they were named.
 
 #include "cli/TerminalHost.h"
+#include "workflow/FilterCheck.h"
 #include "workflow/SaveTargets.h"
 
 #include <cstdio>
@@ -34,7 +35,7 @@ struct ConvertOptions {
   std::optional<OverwritePolicy> overwrite;  // default: ask on a terminal, never otherwise
   std::optional<unsigned> jobs;              // -j: default, the number of cores
   bool agreePins = false;
-  std::optional<std::string> checkFilters;
+  std::optional<FilterTarget> checkFilters;
   bool summary = false;
   bool quiet = false;
   bool help = false;

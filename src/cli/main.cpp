@@ -22,7 +22,9 @@ int main(int argc, char** argv) {
                  error.c_str());
     return kExitUsage;
   }
-  if (options->target == "images") {
+  const lorventa::SaveTargetDescriptor* target =
+      options->target ? targets.Find(*options->target) : nullptr;
+  if (target != nullptr && target->drawsPictures) {
     // Libraries may be converted side by side; Qt must start on the main thread.
     images.EnsureApplication();
   }

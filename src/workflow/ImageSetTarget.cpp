@@ -14,6 +14,7 @@ void RegisterImageSetTarget(SaveTargets& targets, ImageWriter& writer) {
   target.menuCaption = "Картинки (BMP)";
   target.fileTypeLabel = "Изображения (bmp)";
   target.patterns = {"*.bmp"};
+  target.drawsPictures = true;
   target.run = [&writer](SaveContext& context) {
     const ExportResult result =
         RunExport(context, [&writer](ExportJob& job) { return ExportImageSet(job, writer); });

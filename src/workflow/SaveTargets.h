@@ -46,6 +46,9 @@ struct SaveTargetDescriptor {
   std::string fileTypeLabel;          // the save dialog's file type: "PADS (c, d, p)"
   std::vector<std::string> patterns;  // "*.c", "*.d", "*.p"
   SaveRun run;
+  // The run draws pictures, which needs the Qt application; lorventa-convert starts it on the
+  // main thread before libraries are converted side by side.
+  bool drawsPictures = false;
   // What every output name of a run with this base name (UTF-8) starts with, once the target's
   // filters have had it: two runs into one folder with equal stems write the same files. Empty:
   // the base name itself.

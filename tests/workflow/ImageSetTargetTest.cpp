@@ -56,6 +56,7 @@ TEST_F(ImageSetTargetTest, DescribesItselfForTheMenusTheDialogAndTheConverter) {
   EXPECT_EQ(target->fileTypeLabel, "Изображения (bmp)");
   EXPECT_EQ(target->patterns, (std::vector<std::string>{"*.bmp"}));
   EXPECT_TRUE(target->menuItemEnabled);
+  EXPECT_TRUE(target->drawsPictures);
 }
 
 TEST_F(ImageSetTargetTest, WritesTheSetShowsTheSummaryThenClearsTheGauge) {

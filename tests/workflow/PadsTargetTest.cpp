@@ -16,6 +16,7 @@ TEST(PadsTargetTest, IsReachedThroughTheSaveDialogsFileType) {
   EXPECT_EQ(pads->fileTypeLabel, "PADS (c, d, p)");
   EXPECT_EQ(pads->patterns, (std::vector<std::string>{"*.c", "*.d", "*.p"}));
   EXPECT_TRUE(pads->run);
+  EXPECT_FALSE(pads->drawsPictures);
 }
 
 }  // namespace
