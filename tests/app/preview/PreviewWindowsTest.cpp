@@ -4,12 +4,15 @@
 #include "app/GuiHarness.h"
 #include "app/preview/Placement.h"
 #include "app/preview/ToolTipRules.h"
+#include "platform/qt/QtImageWriter.h"
 #include "preview/ViewSettings.h"
 #include "support/CaseName.h"
 #include "support/TempPath.h"
+#include "workflow/ImageSetTarget.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QScreen>
 #include <QTest>
 #include <QToolTip>
@@ -39,9 +42,17 @@ SaveTargets DummyTarget() {
   return targets;
 }
 
+// The real image set, drawn with the Qt writer.
+SaveTargets ImageSetTarget() {
+  static qt::QtImageWriter* writer = new qt::QtImageWriter;  // never destroyed, as Qt wants
+  SaveTargets targets;
+  RegisterImageSetTarget(targets, *writer);
+  return targets;
+}
+
 class PreviewWindowsTest : public testing::Test {
  protected:
-  PreviewWindowsTest() : program(DummyTarget()) {}
+  explicit PreviewWindowsTest(const SaveTargets& targets = DummyTarget()) : program(targets) {}
 
   void SetUp() override {
     const auto folder = test::TestTempPath("");
@@ -54,6 +65,7 @@ class PreviewWindowsTest : public testing::Test {
     program.window().FormActivate();
     program.Open(QString::fromStdString((folder / "example.lia").string()));
     ASSERT_EQ(program.document().library.cells.size(), 3u);
+    mFolder = folder;
   }
 
   PreviewWindows& previews() { return program.windows().previews(); }
@@ -92,6 +104,7 @@ class PreviewWindowsTest : public testing::Test {
   }
 
   Program program;
+  std::filesystem::path mFolder;
 };
 
 TEST_F(PreviewWindowsTest, ACellRowShowsItsPictureAndTheSameRowOnlyMovesIt) {
@@ -241,6 +254,63 @@ TEST_F(PreviewWindowsTest, MovingOntoAWindowOrSavingHidesThem) {
   ASSERT_TRUE(previews().cells().isVisible());
   program.window().SaveFilesClick();  // the save dialog is cancelled; the windows went first
   EXPECT_FALSE(previews().cells().isVisible());
+}
+
+class PreviewAfterExportTest : public PreviewWindowsTest {
+ protected:
+  PreviewAfterExportTest() : PreviewWindowsTest(ImageSetTarget()) {}
+};
+
+TEST_F(PreviewAfterExportTest, TheImageSetLeavesThePreviewsAsTheyWere) {
+  auto& cells = previews().cells();
+  auto& symbols = previews().symbols();
+  // HOLE and ДИОД are the last rows the image set draws; DIP8 and NAND2 are shown when it runs.
+  Move(PaneId::Cells, 2);
+  const QImage hole = cells.Picture();
+  Move(PaneId::Symbols, 3);
+  const QImage diode = symbols.Picture();
+  Move(PaneId::Symbols, 0);
+  const QImage nand2 = symbols.Picture();
+  Move(PaneId::Cells, 0);
+  ASSERT_TRUE(cells.isVisible());
+  ASSERT_EQ(CellCaption(), Q("DIP8.Primary"));
+  const QImage dip8 = cells.Picture();
+
+  QStringList results;
+  program.modals.Then([&results](QWidget* modal) {
+    results << modal->findChild<QLabel*>(QStringLiteral("Text"))->text();
+    modal->findChild<QPushButton*>(QStringLiteral("B_OK"))->click();
+  });
+  program.dialogs.saveAnswers.push_back(
+      SaveDialogAnswer{QString::fromStdString((mFolder / "set.bmp").string()), 0});
+  program.Find<QAction>("SaveBMP")->trigger();
+  ASSERT_EQ(results.size(), 1);
+  ASSERT_TRUE(results[0].startsWith(Q("Сформировано "))) << results[0].toStdString();
+  ASSERT_TRUE(std::filesystem::is_directory(mFolder / "set" / "Корпуса"));
+  EXPECT_FALSE(cells.isVisible());
+
+  const auto symbolName = [&symbols] {
+    return symbols.findChild<QLabel*>(QStringLiteral("SymbolName"))->text();
+  };
+  // The last rows the export drew first (had it left its state behind, they would count as
+  // shown already), then the rows shown before.
+  Move(PaneId::Cells, 2);
+  ASSERT_TRUE(cells.isVisible());
+  EXPECT_EQ(CellCaption(), Q("HOLE.Primary"));
+  EXPECT_EQ(cells.Picture(), hole);
+  Move(PaneId::Cells, 0);
+  ASSERT_TRUE(cells.isVisible());
+  EXPECT_EQ(CellCaption(), Q("DIP8.Primary"));
+  EXPECT_EQ(cells.Picture(), dip8);
+  Move(PaneId::Symbols, 3);
+  ASSERT_TRUE(symbols.isVisible());
+  EXPECT_EQ(symbolName(), Q("ДИОД"));
+  EXPECT_EQ(symbols.Picture(), diode);
+  Move(PaneId::Symbols, 0);
+  ASSERT_TRUE(symbols.isVisible());
+  EXPECT_EQ(symbolName(), Q("NAND2"));
+  EXPECT_EQ(symbols.Picture(), nand2);
+  EXPECT_EQ(program.modals.unexpected, 0);
 }
 
 TEST_F(PreviewWindowsTest, TranslucencyFollowsOnAlphaBlendForAllThree) {
