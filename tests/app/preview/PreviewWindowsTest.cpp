@@ -19,6 +19,8 @@
 #include <QWheelEvent>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 namespace lorventa {
 namespace {
@@ -311,6 +313,45 @@ TEST_F(PreviewAfterExportTest, TheImageSetLeavesThePreviewsAsTheyWere) {
   EXPECT_EQ(symbolName(), Q("NAND2"));
   EXPECT_EQ(symbols.Picture(), nand2);
   EXPECT_EQ(program.modals.unexpected, 0);
+}
+
+// Runs once, when the watched window is shown: that happens inside its drawing.
+class OnFirstShow : public QObject {
+ public:
+  explicit OnFirstShow(std::function<void()> action) : mAction(std::move(action)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && mAction) {
+      std::exchange(mAction, nullptr)();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> mAction;
+};
+
+TEST_F(PreviewWindowsTest, AMoveArrivingWhileACellIsDrawnIsIgnored) {
+  auto& cells = previews().cells();
+  bool moved = false;
+  OnFirstShow nested([&] {
+    Move(PaneId::Cells, 1);
+    moved = true;
+  });
+  const std::size_t modals = program.modals.seen.size();
+  cells.installEventFilter(&nested);
+  Move(PaneId::Cells, 0);
+  cells.removeEventFilter(&nested);
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(program.modals.seen.size(), modals);  // no box either
+  EXPECT_EQ(CellCaption(), Q("DIP8.Primary"));
+  EXPECT_EQ(cells.shownCellIndex, 0);
+  EXPECT_EQ(cells.Renders(), 1);
+  // Once drawn, the next move is taken.
+  Move(PaneId::Cells, 1);
+  EXPECT_EQ(CellCaption(), Q("КОРПУС_2.Основной"));
+  EXPECT_EQ(cells.Renders(), 2);
 }
 
 TEST_F(PreviewWindowsTest, TranslucencyFollowsOnAlphaBlendForAllThree) {
