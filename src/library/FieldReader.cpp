@@ -104,9 +104,38 @@ std::size_t FindOutsideQuotes(std::string_view text, std::string_view keyword, s
       [](std::size_t) { return true; });
 }
 
+ListCursor::ListCursor(std::string_view text, std::size_t from, const ListIndex* index)
+    : mText(text), mPosition(from), mIndex(index) {
+  if (mIndex != nullptr && mIndex->Covers(text.data(), text.data() + text.size())) {
+    mList = mIndex->FirstAtOrAfter(text.data() + std::min(from, text.size()), 0, mIndex->Count());
+    mLastList = mIndex->FirstAtOrAfter(text.data() + text.size(), mList, mIndex->Count());
+  } else {
+    mIndex = nullptr;
+  }
+}
+
 std::optional<std::string_view> ListCursor::Next() {
   if (mRunsPast) {
     return std::nullopt;
+  }
+  if (mIndex != nullptr) {
+    if (mList >= mLastList) {
+      mPosition = mText.size();
+      return std::nullopt;
+    }
+    const ListIndex::Span& list = mIndex->At(mList);
+    const std::size_t shift = static_cast<std::size_t>(mText.data() - mIndex->Base());
+    mPosition = list.open - shift;
+    if (list.close == ListIndex::kUnclosed || list.close - shift >= mText.size()) {
+      mRunsPast = true;
+      return std::nullopt;
+    }
+    const std::size_t length = list.close - list.open + 1;
+    mCurrent = mList;
+    mCurrentText = mText.substr(mPosition, length);
+    mPosition += length;
+    mList = list.end;
+    return mCurrentText;
   }
   const std::size_t open = FindOutsideQuotes(mText, "(", mPosition);
   if (open == kNotFound) {
@@ -120,7 +149,15 @@ std::optional<std::string_view> ListCursor::Next() {
     return std::nullopt;
   }
   mPosition += list->size();
+  mCurrentText = *list;
   return list;
+}
+
+FieldReader ListCursor::Fields(FileUnits units) const {
+  if (mIndex == nullptr) {
+    return FieldReader(mCurrentText, units);
+  }
+  return FieldReader(mCurrentText, units, mIndex, mCurrent, mIndex->At(mCurrent).end);
 }
 
 bool IsListOf(std::string_view list, std::string_view keyword) {
@@ -153,7 +190,7 @@ std::string_view OriginalNameAfter(std::string_view record,
   if (!first || !IsListOf(*first, "originalName")) {
     return {};
   }
-  const FieldReader fields(*first, FileUnits::MM);
+  const FieldReader fields(*first, FileUnits::MM, index);
   const auto name = fields.NameAt(std::string_view("(originalName").size(), 0);
   return name ? name->value : std::string_view();
 }
@@ -172,10 +209,83 @@ float ToFloat(double value) {
   return static_cast<float>(std::clamp(value, -kHighest, kHighest));
 }
 
+FieldReader::FieldReader(std::string_view text, FileUnits units, const ListIndex* index)
+    : mText(text), mUnits(units) {
+  if (index != nullptr && index->Covers(text.data(), text.data() + text.size())) {
+    mIndex = index;
+    mFirstList = index->FirstAtOrAfter(text.data(), 0, index->Count());
+    mLastList = index->FirstAtOrAfter(text.data() + text.size(), mFirstList, index->Count());
+  }
+}
+
 FieldReader FieldReader::Zone(std::size_t begin, std::size_t end) const {
   begin = std::min(begin, mText.size());
   end = std::clamp(end, begin, mText.size());
-  return FieldReader(mText.substr(begin, end - begin), mUnits);
+  const std::string_view zone = mText.substr(begin, end - begin);
+  if (mIndex == nullptr) {
+    return FieldReader(zone, mUnits);
+  }
+  const std::uint32_t first = mIndex->FirstAtOrAfter(zone.data(), mFirstList, mLastList);
+  const std::uint32_t last = mIndex->FirstAtOrAfter(zone.data() + zone.size(), first, mLastList);
+  return FieldReader(zone, mUnits, mIndex, first, last);
+}
+
+std::optional<FieldReader> FieldReader::ListAt(const KeywordHit& hit) const {
+  if (mIndex != nullptr && hit.list != KeywordHit::kNoList) {
+    const ListIndex::Span& list = mIndex->At(hit.list);
+    const std::size_t shift = static_cast<std::size_t>(mText.data() - mIndex->Base());
+    if (list.close == ListIndex::kUnclosed || list.close - shift >= mText.size()) {
+      return std::nullopt;
+    }
+    return FieldReader(mText.substr(hit.at, list.close - list.open + 1), mUnits, mIndex, hit.list,
+                       list.end);
+  }
+  const std::optional<std::string_view> list = BalancedList(mText, hit.at, mIndex);
+  if (!list) {
+    return std::nullopt;
+  }
+  return FieldReader(*list, mUnits, mIndex);
+}
+
+KeywordHit FieldReader::MatchList(Keyword keyword, std::size_t from) const {
+  // Every "(" outside quoted strings opens a list of the index, so the keyword's first occurrence
+  // outside quotes is at the first list whose bytes spell it.
+  const std::string_view first = keyword.FirstWord();
+  const std::size_t needed = first.size() + (keyword.HasBlank() ? 1 : 0);
+  if (mText.size() < needed || from > mText.size() - needed) {
+    return {};
+  }
+  const std::size_t lastStart = mText.size() - needed;
+  const std::size_t shift = static_cast<std::size_t>(mText.data() - mIndex->Base());
+  const char* const data = mText.data();
+  std::uint32_t list =
+      from == 0 ? mFirstList : mIndex->FirstAtOrAfter(data + from, mFirstList, mLastList);
+  for (; list < mLastList; ++list) {
+    const ListIndex::Span& span = mIndex->At(list);
+    const std::size_t at = span.open - shift;
+    if (at > lastStart) {
+      break;
+    }
+    // Most lists differ from the keyword in their first letter or two.
+    std::size_t same = 1;
+    while (same < first.size() && data[at + same] == first[same]) {
+      ++same;
+    }
+    if (same != first.size()) {
+      continue;
+    }
+    if (!keyword.HasBlank()) {
+      return {at, at + keyword.Size(), list};
+    }
+    if (!IsBlank(data[at + first.size()])) {
+      continue;
+    }
+    const std::size_t end = MatchRest(mText, at + first.size(), keyword.Rest());
+    if (end != kNotFound) {
+      return {at, end, list};
+    }
+  }
+  return {};
 }
 
 KeywordHit FieldReader::MatchWords(Keyword keyword, std::size_t from) const {

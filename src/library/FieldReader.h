@@ -46,15 +46,18 @@ std::size_t FindOutsideQuotes(std::string_view text,
                               std::string_view keyword,
                               std::size_t from = 0);
 
+class FieldReader;
+
 // The lists inside a text one after the other, from an index on; quoted strings between them are
 // skipped. Next ends when no list is left, or at a list that is not closed inside the text
 // (RunsPast, with Position at its "(").
 class ListCursor {
  public:
-  ListCursor(std::string_view text, std::size_t from, const ListIndex* index = nullptr)
-      : mText(text), mPosition(from), mIndex(index) {}
+  ListCursor(std::string_view text, std::size_t from, const ListIndex* index = nullptr);
 
   std::optional<std::string_view> Next();
+  // The fields of the list Next gave last.
+  FieldReader Fields(FileUnits units) const;
   bool RunsPast() const { return mRunsPast; }
   std::size_t Position() const { return mPosition; }
   const char* Stop() const { return mText.data() + std::min(mPosition, mText.size()); }
@@ -63,6 +66,12 @@ class ListCursor {
   std::string_view mText;
   std::size_t mPosition;
   const ListIndex* mIndex;
+  // With an index that covers the text: the next list and the end of the text's lists. The lists
+  // of the text follow each other in the index, a list's own lists right after it.
+  std::uint32_t mList = 0;
+  std::uint32_t mLastList = 0;
+  std::uint32_t mCurrent = 0;
+  std::string_view mCurrentText;
   bool mRunsPast = false;
 };
 
@@ -108,6 +117,8 @@ class Keyword {
   std::string_view Rest() const { return {mData + mFirstWord, mSize - mFirstWord}; }
   bool HasBlank() const { return mFirstWord != mSize; }
   bool EndsWithBlank() const { return mSize > 0 && mData[mSize - 1] == ' '; }
+  // A keyword that opens a list ("(pt"): it can only match where the record has a list.
+  bool OpensList() const { return mSize > 0 && mData[0] == '('; }
 
  private:
   static consteval std::size_t FirstWordLength(std::string_view text) {
@@ -122,8 +133,10 @@ class Keyword {
 
 // Where a keyword matched: from its first byte up to just past its last (its blanks included).
 struct KeywordHit {
+  static constexpr std::uint32_t kNoList = 0xFFFFFFFFu;
   std::size_t at = kNotFound;
   std::size_t end = kNotFound;
+  std::uint32_t list = kNoList;  // the list that opens at `at` in the record's index, if known
   bool Found() const { return at != kNotFound; }
 };
 
@@ -136,15 +149,24 @@ struct NameField {
 
 class FieldReader {
  public:
-  FieldReader(std::string_view text, FileUnits units) : mText(text), mUnits(units) {}
+  // With the index of the record that text lies in, keywords that open a list are looked for
+  // among the record's lists instead of in its bytes; the answers are the same.
+  FieldReader(std::string_view text, FileUnits units, const ListIndex* index = nullptr);
 
   std::string_view Text() const { return mText; }
   FileUnits Units() const { return mUnits; }
   // A reader for the part [begin, end) of this text.
   FieldReader Zone(std::size_t begin, std::size_t end) const;
 
+  // The list that a keyword opening a list begins, as BalancedList(Text(), hit.at) would cut it
+  // out; nullopt when it runs past the end of the text.
+  std::optional<FieldReader> ListAt(const KeywordHit& hit) const;
+
   // The first match of keyword at or after from (from outside a quoted string).
   KeywordHit Match(Keyword keyword, std::size_t from = 0) const {
+    if (mIndex != nullptr && keyword.OpensList()) {
+      return MatchList(keyword, from);
+    }
     if (keyword.HasBlank()) {
       return MatchWords(keyword, from);
     }
@@ -208,7 +230,15 @@ class FieldReader {
                                              int unclosedCode) const;
 
  private:
+  friend class ListCursor;
+  FieldReader(std::string_view text,
+              FileUnits units,
+              const ListIndex* index,
+              std::uint32_t firstList,
+              std::uint32_t lastList)
+      : mText(text), mUnits(units), mIndex(index), mFirstList(firstList), mLastList(lastList) {}
   KeywordHit MatchWords(Keyword keyword, std::size_t from) const;
+  KeywordHit MatchList(Keyword keyword, std::size_t from) const;
   // The value text of keyword in value, or the failure; a plain result that the typed readers
   // above build on without wrapping and unwrapping it once per field.
   enum class ValueState { Found, Absent, Failed };
@@ -220,6 +250,11 @@ class FieldReader {
 
   std::string_view mText;
   FileUnits mUnits;
+  // The lists of the text in the record's index: [mFirstList, mLastList); no index when it does
+  // not cover the text.
+  const ListIndex* mIndex = nullptr;
+  std::uint32_t mFirstList = 0;
+  std::uint32_t mLastList = 0;
 };
 
 }  // namespace lorventa

@@ -12,6 +12,8 @@
 #include "library/TextPlacement.h"
 
 #include <algorithm>
+#include <optional>
+#include <variant>
 #include <vector>
 
 namespace lorventa {
@@ -33,20 +35,81 @@ constexpr RecordKeyword kKeywords[] = {
     {"(compDe",             RecordKind::Component},
 };
 
-ReadStatus ReadRecord(RecordKind kind, std::string_view record, ReadContext& context) {
+// A top-level record cut out of the file, with its number among the records of its kind: the
+// index its item gets when every record before it is accepted, which is the only case in which
+// it is applied at all.
+struct CutRecord {
+  std::string_view text;  // up to, not including, its closing parenthesis
+  RecordKind kind = RecordKind::Unknown;
+  int index = 0;
+};
+
+// What parsing one record gave, until its turn comes.
+struct ParsedRecord {
+  ReadStatus status;
+  StyleUses styles;
+  std::variant<std::monostate, PadStyle, TextStyle, ParsedCell, ParsedSymbol, ParsedPart> content;
+};
+
+ParsedRecord ParseRecord(const CutRecord& record, FileUnits units, ListIndex& lists) {
+  ParsedRecord parsed;
+  if (record.kind == RecordKind::Unknown) {
+    return parsed;
+  }
+  // A record that is read ends with its own ")", just after its text.
+  lists.Build(std::string_view(record.text.data(), record.text.size() + 1));
+  const ParseContext context{units, &lists, parsed.styles};
+  switch (record.kind) {
+    case RecordKind::PadStyle:
+      parsed.status = ParsePadStyle(record.text, units, parsed.content.emplace<PadStyle>());
+      break;
+    case RecordKind::ViaStyle:
+      parsed.status = ParseViaStyle(record.text, units, parsed.content.emplace<PadStyle>());
+      break;
+    case RecordKind::TextStyle:
+      parsed.status =
+          ParseTextStyle(record.text, units, &lists, parsed.content.emplace<TextStyle>());
+      break;
+    case RecordKind::Pattern:
+      parsed.status =
+          ParseCell(record.text, context, record.index, parsed.content.emplace<ParsedCell>());
+      break;
+    case RecordKind::Symbol:
+      parsed.status =
+          ParseSymbol(record.text, context, record.index, parsed.content.emplace<ParsedSymbol>());
+      break;
+    case RecordKind::Component:
+      parsed.status =
+          ParsePart(record.text, context, record.index, parsed.content.emplace<ParsedPart>());
+      break;
+    case RecordKind::Unknown:
+      break;
+  }
+  return parsed;
+}
+
+ReadStatus ApplyRecord(RecordKind kind, ParsedRecord& parsed, Library& library, MessageLog& log) {
   switch (kind) {
     case RecordKind::PadStyle:
-      return ReadPadStyle(record, context);
     case RecordKind::ViaStyle:
-      return ReadViaStyle(record, context);
+      if (parsed.status.Ok()) {
+        AppendPadStyle(library, std::move(std::get<PadStyle>(parsed.content)));
+      }
+      return parsed.status;
     case RecordKind::TextStyle:
-      return ReadTextStyle(record, context);
+      if (parsed.status.Ok()) {
+        AppendTextStyle(library, std::move(std::get<TextStyle>(parsed.content)));
+      }
+      return parsed.status;
     case RecordKind::Pattern:
-      return ReadCell(record, context);
+      return ApplyCell(std::get<ParsedCell>(parsed.content), parsed.status, parsed.styles, library,
+                       log);
     case RecordKind::Symbol:
-      return ReadSymbol(record, context);
+      return ApplySymbol(std::get<ParsedSymbol>(parsed.content), parsed.status, parsed.styles,
+                         library);
     case RecordKind::Component:
-      return ReadPart(record, context);
+      return ApplyPart(std::get<ParsedPart>(parsed.content), parsed.status, parsed.styles, library,
+                       log);
     case RecordKind::Unknown:
       break;
   }
@@ -170,20 +233,21 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
   const bool hasLibraryList = scanner.EnterList();
   const char* const libraryOpen = fileText.data() + scanner.Position() - (hasLibraryList ? 1 : 0);
 
-  ListIndex lists;
-  ReadContext context{library, *units, log, &lists};
-  LibraryReadResult result;
-  bool padStylesSorted = false;
+  // The records of the library list, cut out in one pass. Reading stops at the first record
+  // that is not closed, once the records before it are read.
+  std::vector<CutRecord> records;
+  std::optional<LibraryReadResult> unclosed;
+  int cells = 0;
+  int symbols = 0;
+  int parts = 0;
   for (;;) {
     const std::string_view upcoming = scanner.Upcoming();
     if (upcoming.empty()) {
       break;
     }
-    // Records the readers take are indexed while they are cut out; the rest is only skipped.
     const RecordKind kind = ClassifyRecord(upcoming);
     const bool insideLibrary = scanner.OpenLists() > 0;
-    const auto record =
-        kind == RecordKind::Unknown ? scanner.ExtractRecord() : scanner.ExtractRecord(lists);
+    const auto record = scanner.ExtractRecord();
     if (!record) {
       break;
     }
@@ -193,16 +257,36 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
     const bool cutShort =
         !scanner.LastRecordClosed() && (insideLibrary || kind != RecordKind::Unknown);
     if (cutShort || (insideLibrary && EndsOpenLibrary(scanner))) {
-      return Unclosed(fileText, record->data());
+      unclosed = Unclosed(fileText, record->data());
+      break;
     }
-    if (kind == RecordKind::TextStyle && !padStylesSorted) {
+    int index = 0;
+    if (kind == RecordKind::Pattern) {
+      index = cells++;
+    } else if (kind == RecordKind::Symbol) {
+      index = symbols++;
+    } else if (kind == RecordKind::Component) {
+      index = parts++;
+    }
+    records.push_back({*record, kind, index});
+  }
+  if (!unclosed && scanner.OpenLists() > 0) {
+    unclosed = Unclosed(fileText, libraryOpen);  // a library list without a record and its ")"
+  }
+
+  ListIndex lists;
+  LibraryReadResult result;
+  bool padStylesSorted = false;
+  for (const CutRecord& record : records) {
+    ParsedRecord parsed = ParseRecord(record, *units, lists);
+    if (record.kind == RecordKind::TextStyle && !padStylesSorted) {
       // P-CAD writes text styles before patterns, so every cell pad resolves against this order.
       SortPadStyles(library);
       padStylesSorted = true;
     }
-    const ReadStatus status = ReadRecord(kind, *record, context);
+    const ReadStatus status = ApplyRecord(record.kind, parsed, library, log);
     if (!status.Ok()) {
-      const char* stop = status.stop != nullptr ? status.stop : record->data();
+      const char* stop = status.stop != nullptr ? status.stop : record.text.data();
       result.errorCode = status.code;
       result.errorLine = LineNumberAt(fileText, static_cast<std::size_t>(stop - fileText.data()));
       if (notice) {
@@ -214,8 +298,8 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
       notice();
     }
   }
-  if (scanner.OpenLists() > 0) {
-    return Unclosed(fileText, libraryOpen);  // a library list without a record and without its ")"
+  if (unclosed) {
+    return *unclosed;
   }
   result.complete = true;
   return result;

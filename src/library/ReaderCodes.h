@@ -3,10 +3,17 @@
 // appended it, or its error code and the byte of the file at which it stopped, from which the Open
 // command derives the line number of "Ошибка N в строке L". On an error nothing of the record
 // remains in the library.
+//
+// A record is read in two steps. Parsing needs nothing but the record's own text, so records can
+// be parsed ahead of their turn and in any order: the styles a record names are only noted, with
+// the place of their first use. Applying the parsed record, in file order, looks those names up
+// against the records applied before it, writes the record's log lines and appends it, exactly as
+// reading the records one after the other would.
 
 #include "core/MessageLog.h"
 #include "library/Library.h"
 #include "library/Scanner.h"
+#include "library/StyleUses.h"
 
 namespace lorventa {
 
@@ -25,6 +32,14 @@ struct ReadContext {
   MessageLog& log;  // informational findings; numbered lines
   // Where the lists of the record being read end; readers may pass it to the list look-ups.
   const ListIndex* lists = nullptr;
+};
+
+// What the parse of one record works with. The styles go to uses; everything else comes from the
+// record's text.
+struct ParseContext {
+  FileUnits units;
+  const ListIndex* lists;
+  StyleUses& styles;
 };
 
 }  // namespace lorventa

@@ -249,55 +249,181 @@ void ForEachListByte(std::string_view text, std::size_t from, Visit&& visit) {
 
 }  // namespace
 
+namespace {
+
+// Where the parentheses, quotes and backslashes of 64 bytes from data are (fewer at the end of
+// the text), one bit per byte.
+struct ListBytes {
+  std::uint64_t open = 0;
+  std::uint64_t close = 0;
+  std::uint64_t quote = 0;
+  std::uint64_t escape = 0;
+};
+
+ListBytes FindListBytes(const char* data, std::size_t available) {
+  ListBytes bytes;
+#if defined(__SSE2__)
+  if (available >= 64) {
+    const __m128i opening = _mm_set1_epi8('(');
+    const __m128i closing = _mm_set1_epi8(')');
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    auto bits = [](__m128i equal, int shift) {
+      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(equal))) << shift;
+    };
+    for (int part = 0; part < 4; ++part) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
+      const int shift = 16 * part;
+      bytes.open |= bits(_mm_cmpeq_epi8(chunk, opening), shift);
+      bytes.close |= bits(_mm_cmpeq_epi8(chunk, closing), shift);
+      bytes.quote |= bits(_mm_cmpeq_epi8(chunk, quote), shift);
+      bytes.escape |= bits(_mm_cmpeq_epi8(chunk, backslash), shift);
+    }
+    return bytes;
+  }
+#endif
+  const std::size_t count = std::min<std::size_t>(available, 64);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    switch (data[i]) {
+      case '(':
+        bytes.open |= bit;
+        break;
+      case ')':
+        bytes.close |= bit;
+        break;
+      case '"':
+        bytes.quote |= bit;
+        break;
+      case '\\':
+        bytes.escape |= bit;
+        break;
+      default:
+        break;
+    }
+  }
+  return bytes;
+}
+
+// The bits of mask above bit.
+std::uint64_t Above(std::uint64_t mask, int bit) {
+  return bit >= 63 ? 0 : mask & (~std::uint64_t{0} << (bit + 1));
+}
+
+}  // namespace
+
 std::size_t ListIndex::Build(std::string_view text) {
   mBase = text.data();
   mSize = 0;
-  mLists.clear();
-  mStack.clear();
+  mCount = 0;
   if (text.empty() || text.size() >= kUnclosed) {
     // Too large for the offsets: nothing is indexed and every look-up falls back to scanning.
     return BalancedListLength(text, 0);
   }
+  // A record is mostly numbers and keywords between parentheses: 64 bytes are looked at at a
+  // time, and only their parentheses and quotes are visited.
+  const char* const data = text.data();
+  const std::size_t size = text.size();
   std::size_t end = std::string_view::npos;
-  ForEachListByte(text, 0, [&](std::size_t i) {
-    const char c = text[i];
-    if (c == '(') {
-      mStack.push_back(static_cast<std::uint32_t>(mLists.size()));
-      mLists.push_back({static_cast<std::uint32_t>(i), kUnclosed});
-    } else if (c == ')') {
-      if (mStack.empty()) {
-        return i + 1;  // text before the first "(" of the list; cannot happen at text[0]
-      }
-      mLists[mStack.back()].close = static_cast<std::uint32_t>(i);
-      mStack.pop_back();
-      if (mStack.empty()) {
-        end = i + 1;
-        return std::string_view::npos;
-      }
-    } else {
-      return SkipQuoted(text, i);  // npos: the rest of the text is one unclosed string
+  std::size_t depth = 0;
+  std::size_t block = 0;
+  while (block < size && end == std::string_view::npos) {
+    // Room for every list these 64 bytes may open.
+    if (mLists.size() < mCount + 64u) {
+      mLists.resize(std::max<std::size_t>(2 * mLists.size(), mCount + 64u));
     }
-    return i + 1;
-  });
-  mSize = end == std::string_view::npos ? text.size() : end;
+    if (mStack.size() < depth + 64u) {
+      mStack.resize(std::max<std::size_t>(2 * mStack.size(), depth + 64u));
+    }
+    Span* const lists = mLists.data();
+    std::uint32_t* const stack = mStack.data();
+    const ListBytes bytes = FindListBytes(data + block, size - block);
+    std::uint64_t parentheses = bytes.open | bytes.close;
+    std::uint64_t quotes = bytes.quote;
+    std::size_t next = block + 64;
+    for (;;) {
+      // The parentheses before the next string, then the string.
+      std::uint64_t before = quotes == 0 ? parentheses : parentheses & ((quotes & -quotes) - 1);
+      parentheses ^= before;
+      while (before != 0) {
+        const int bit = __builtin_ctzll(before);
+        before &= before - 1;
+        const std::size_t at = block + static_cast<std::size_t>(bit);
+        if (((bytes.open >> bit) & 1) != 0) {
+          stack[depth++] = mCount;
+          lists[mCount++] = {static_cast<std::uint32_t>(at), kUnclosed, 0};
+        } else if (depth != 0) {  // a ")" before the first "(" cannot occur at text[0]
+          Span& closed = lists[stack[--depth]];
+          closed.close = static_cast<std::uint32_t>(at);
+          closed.end = mCount;
+          if (depth == 0) {
+            end = at + 1;
+            break;
+          }
+        }
+      }
+      if (end != std::string_view::npos || quotes == 0) {
+        break;
+      }
+      // Most strings end at the next quote of these 64 bytes, with no backslash before it.
+      const int bit = __builtin_ctzll(quotes);
+      const std::size_t at = block + static_cast<std::size_t>(bit);
+      const std::uint64_t laterQuotes = Above(quotes, bit);
+      std::size_t after = std::string_view::npos;
+      if (laterQuotes != 0) {
+        const int closing = __builtin_ctzll(laterQuotes);
+        if ((Above(bytes.escape, bit) & ((std::uint64_t{1} << closing) - 1)) == 0) {
+          after = block + static_cast<std::size_t>(closing) + 1;
+        }
+      }
+      if (after == std::string_view::npos) {
+        after = SkipQuoted(text, at);
+      }
+      if (after == std::string_view::npos) {
+        next = size;  // the rest of the text is one unclosed string
+        break;
+      }
+      if (after >= block + 64) {
+        next = after;  // the string ends beyond these 64 bytes
+        break;
+      }
+      const std::uint64_t from = ~std::uint64_t{0} << (after - block);
+      parentheses &= from;
+      quotes &= from;
+    }
+    block = next;
+  }
+  // Lists left open hold every list after them.
+  for (std::size_t i = 0; i < depth; ++i) {
+    mLists[mStack[i]].end = mCount;
+  }
+  mSize = end == std::string_view::npos ? size : end;
   return end;
+}
+
+std::uint32_t ListIndex::FirstAtOrAfter(const char* at,
+                                        std::uint32_t from,
+                                        std::uint32_t to) const {
+  const auto offset = static_cast<std::uint32_t>(at - mBase);
+  const auto found =
+      std::lower_bound(mLists.begin() + from, mLists.begin() + to, offset,
+                       [](const Span& span, std::uint32_t wanted) { return span.open < wanted; });
+  return static_cast<std::uint32_t>(found - mLists.begin());
 }
 
 std::optional<std::size_t> ListIndex::LengthAt(const char* open) const {
   if (mBase == nullptr || open < mBase || open >= mBase + mSize) {
     return std::nullopt;
   }
+  const std::uint32_t found = FirstAtOrAfter(open, 0, Count());
   const auto offset = static_cast<std::uint32_t>(open - mBase);
-  const auto found =
-      std::lower_bound(mLists.begin(), mLists.end(), offset,
-                       [](const Span& span, std::uint32_t at) { return span.open < at; });
-  if (found == mLists.end() || found->open != offset) {
+  if (found == Count() || mLists[found].open != offset) {
     return std::nullopt;
   }
-  if (found->close == kUnclosed) {
+  if (mLists[found].close == kUnclosed) {
     return std::string_view::npos;
   }
-  return static_cast<std::size_t>(found->close - offset) + 1;
+  return static_cast<std::size_t>(mLists[found].close - offset) + 1;
 }
 
 std::size_t BalancedListLength(std::string_view text, std::size_t open, const ListIndex* index) {

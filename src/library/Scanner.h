@@ -42,9 +42,18 @@ std::size_t SkipQuoted(std::string_view text, std::size_t openQuote);
 
 // Where every list of one record ends, found in one scan of the record: the readers look up nested
 // lists again and again (a graphic, its layer blocks, their items), and a look-up here is a binary
-// search instead of another scan of the list.
+// search instead of another scan of the list. Every "(" outside quoted strings is a list, so the
+// lists are also where a keyword that starts with "(" can match: searching them instead of the text
+// skips the bytes in between.
 class ListIndex {
  public:
+  static constexpr std::uint32_t kUnclosed = 0xFFFFFFFFu;
+  struct Span {
+    std::uint32_t open;   // offset of the "("
+    std::uint32_t close;  // offset of its ")", or kUnclosed
+    std::uint32_t end;    // the first list after this one's own lists (its sublists come first)
+  };
+
   // Indexes the list that starts at text[0] (a "(") and every list inside it; returns the list's
   // length, closing parenthesis included, or npos when it runs to the end of text, as
   // BalancedListLength(text, 0) would.
@@ -54,15 +63,23 @@ class ListIndex {
   // inside a quoted string).
   std::optional<std::size_t> LengthAt(const char* open) const;
 
+  // Whether the bytes [begin, end) lie inside the indexed list.
+  bool Covers(const char* begin, const char* end) const {
+    return mBase != nullptr && begin >= mBase && end <= mBase + mSize && begin <= end;
+  }
+  // The first list whose "(" is at or after at, a byte the index covers (or its end).
+  std::uint32_t FirstAtOrAfter(const char* at, std::uint32_t from, std::uint32_t to) const;
+  std::uint32_t Count() const { return mCount; }
+  const Span& At(std::uint32_t list) const { return mLists[list]; }
+  const char* Base() const { return mBase; }
+
  private:
-  static constexpr std::uint32_t kUnclosed = 0xFFFFFFFFu;
-  struct Span {
-    std::uint32_t open;   // offset of the "("
-    std::uint32_t close;  // offset of its ")", or kUnclosed
-  };
   const char* mBase = nullptr;
   std::size_t mSize = 0;
-  std::vector<Span> mLists;  // ascending by open
+  // [0, mCount) ascending by open. Both vectors only grow, so that indexing the next record of a
+  // file writes into memory the last one already had.
+  std::vector<Span> mLists;
+  std::uint32_t mCount = 0;
   std::vector<std::uint32_t> mStack;
 };
 

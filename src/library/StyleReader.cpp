@@ -156,12 +156,6 @@ ReadStatus ReadPadFields(std::string_view record, FileUnits units, PadStyle& sty
   return ReadStatus::Accepted();
 }
 
-void AppendPadStyle(Library& library, PadStyle style) {
-  const int index = static_cast<int>(library.padStyles.size());
-  library.padStyles.push_back(std::move(style));
-  library.padStyleNames.Add(library.padStyles.back().name, index);
-}
-
 struct FontCodes {
   int faceMissing;
   int faceUnclosed;
@@ -222,18 +216,12 @@ std::string GenerateShapeName(const PadShape& shape, double holeDiam, std::strin
   return name;
 }
 
-ReadStatus ReadPadStyle(std::string_view record, ReadContext& context) {
-  PadStyle style;
-  if (const ReadStatus status = ReadPadFields(record, context.units, style); !status.Ok()) {
-    return status;
-  }
-  AppendPadStyle(context.library, std::move(style));
-  return ReadStatus::Accepted();
+ReadStatus ParsePadStyle(std::string_view record, FileUnits units, PadStyle& style) {
+  return ReadPadFields(record, units, style);
 }
 
-ReadStatus ReadViaStyle(std::string_view record, ReadContext& context) {
-  PadStyle style;
-  if (const ReadStatus status = ReadPadFields(record, context.units, style); !status.Ok()) {
+ReadStatus ParseViaStyle(std::string_view record, FileUnits units, PadStyle& style) {
+  if (const ReadStatus status = ReadPadFields(record, units, style); !status.Ok()) {
     return status;
   }
   // The shape names keep the form the pad rules gave them.
@@ -241,17 +229,18 @@ ReadStatus ReadViaStyle(std::string_view record, ReadContext& context) {
   if (style.name == "(Default)") {
     style.name = "VIA_Def";
   }
-  AppendPadStyle(context.library, std::move(style));
   return ReadStatus::Accepted();
 }
 
-ReadStatus ReadTextStyle(std::string_view record, ReadContext& context) {
-  const FieldReader fields(record, context.units);
+ReadStatus ParseTextStyle(std::string_view record,
+                          FileUnits units,
+                          const ListIndex* lists,
+                          TextStyle& style) {
+  const FieldReader fields(record, units, lists);
   const auto name = fields.QuotedFrom(0, kTextStyleNameNotQuoted, kTextStyleNameUnclosed);
   if (!name) {
     return name.error();
   }
-  TextStyle style;
   style.name = name->value;
   const auto allowTrueType = IsTrue(fields, "textStyleAllowTType ", kAllowTrueTypeMissing);
   if (!allowTrueType) {
@@ -297,11 +286,46 @@ ReadStatus ReadTextStyle(std::string_view record, ReadContext& context) {
     style.bold = *bold;
     style.underline = *underline;
   }
-  Library& library = context.library;
+  return ReadStatus::Accepted();
+}
+
+void AppendPadStyle(Library& library, PadStyle&& style) {
+  const int index = static_cast<int>(library.padStyles.size());
+  library.padStyles.push_back(std::move(style));
+  library.padStyleNames.Add(library.padStyles.back().name, index);
+}
+
+void AppendTextStyle(Library& library, TextStyle&& style) {
   const int index = static_cast<int>(library.textStyles.size());
   library.textStyles.push_back(std::move(style));
   library.textStyleNames.Add(library.textStyles.back().name, index);
-  return ReadStatus::Accepted();
+}
+
+ReadStatus ReadPadStyle(std::string_view record, ReadContext& context) {
+  PadStyle style;
+  const ReadStatus status = ParsePadStyle(record, context.units, style);
+  if (status.Ok()) {
+    AppendPadStyle(context.library, std::move(style));
+  }
+  return status;
+}
+
+ReadStatus ReadViaStyle(std::string_view record, ReadContext& context) {
+  PadStyle style;
+  const ReadStatus status = ParseViaStyle(record, context.units, style);
+  if (status.Ok()) {
+    AppendPadStyle(context.library, std::move(style));
+  }
+  return status;
+}
+
+ReadStatus ReadTextStyle(std::string_view record, ReadContext& context) {
+  TextStyle style;
+  const ReadStatus status = ParseTextStyle(record, context.units, context.lists, style);
+  if (status.Ok()) {
+    AppendTextStyle(context.library, std::move(style));
+  }
+  return status;
 }
 
 }  // namespace lorventa
