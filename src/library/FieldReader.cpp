@@ -1,7 +1,9 @@
 #include "library/FieldReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace lorventa {
@@ -9,6 +11,15 @@ namespace {
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool SameBytes(const char* a, const char* b, std::size_t length) {
+  for (std::size_t i = 0; i < length; ++i) {
+    if (a[i] != b[i]) {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::size_t SkipBlanks(std::string_view text, std::size_t at) {
@@ -255,34 +266,48 @@ KeywordHit FieldReader::MatchList(Keyword keyword, std::size_t from) const {
   if (mText.size() < needed || from > mText.size() - needed) {
     return {};
   }
-  const std::size_t lastStart = mText.size() - needed;
-  const std::size_t shift = static_cast<std::size_t>(mText.data() - mIndex->Base());
+  const char* const base = mIndex->Base();
   const char* const data = mText.data();
+  // Lists are compared by their offsets in the record, and only up to the last that may hold
+  // the keyword.
+  const auto lastOpen = static_cast<std::uint32_t>(data - base + (mText.size() - needed));
+  const char* const rest = first.data() + 1;
+  const std::size_t restSize = first.size() - 1;
+  // The bytes after a list's "(" are compared eight at a time where the record has eight more.
+  const char* const indexEnd = mIndex->End();
+  const std::uint64_t prefix = keyword.Prefix();
+  const std::size_t prefixSize = keyword.PrefixSize();
+  const std::uint64_t prefixMask =
+      prefixSize == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * prefixSize)) - 1;
+  constexpr bool kLittleEndian = std::endian::native == std::endian::little;
   std::uint32_t list =
       from == 0 ? mFirstList : mIndex->FirstAtOrAfter(data + from, mFirstList, mLastList);
   for (; list < mLastList; ++list) {
-    const ListIndex::Span& span = mIndex->At(list);
-    const std::size_t at = span.open - shift;
-    if (at > lastStart) {
+    const std::uint32_t open = mIndex->At(list).open;
+    if (open > lastOpen) {
       break;
     }
-    // Most lists differ from the keyword in their first letter or two.
-    std::size_t same = 1;
-    while (same < first.size() && data[at + same] == first[same]) {
-      ++same;
-    }
-    if (same != first.size()) {
+    const char* const at = base + open;
+    if (kLittleEndian && indexEnd - at >= 9) {
+      std::uint64_t bytes;
+      std::memcpy(&bytes, at + 1, sizeof bytes);
+      if ((bytes & prefixMask) != prefix
+          || (restSize > 8 && !SameBytes(at + 9, rest + 8, restSize - 8))) {
+        continue;
+      }
+    } else if (!SameBytes(at + 1, rest, restSize)) {
       continue;
     }
+    const std::size_t offset = static_cast<std::size_t>(at - data);
     if (!keyword.HasBlank()) {
-      return {at, at + keyword.Size(), list};
+      return {offset, offset + keyword.Size(), list};
     }
-    if (!IsBlank(data[at + first.size()])) {
+    if (!IsBlank(at[first.size()])) {
       continue;
     }
-    const std::size_t end = MatchRest(mText, at + first.size(), keyword.Rest());
+    const std::size_t end = MatchRest(mText, offset + first.size(), keyword.Rest());
     if (end != kNotFound) {
-      return {at, end, list};
+      return {offset, end, list};
     }
   }
   return {};
@@ -329,7 +354,8 @@ FieldReader::ValueState FieldReader::FindValue(Keyword keyword,
                                                int missingCode,
                                                int runsToEndCode,
                                                std::string_view& value,
-                                               ReadStatus& failure) const {
+                                               ReadStatus& failure,
+                                               double* plain) const {
   const KeywordHit hit = Match(keyword);
   if (!hit.Found()) {
     if (missingCode == kOptionalField) {
@@ -338,7 +364,15 @@ FieldReader::ValueState FieldReader::FindValue(Keyword keyword,
     failure = FailMissing(missingCode);
     return ValueState::Failed;
   }
-  const std::optional<std::string_view> found = ValueFrom(mText, ValueStart(keyword, hit));
+  const std::size_t start = ValueStart(keyword, hit);
+  if (plain != nullptr && start < mText.size()) {
+    // A plain number right up to the ")" is the whole value, and reads as the full reading would.
+    std::size_t at = start;
+    if (ReadPlainNumber(mText, at, *plain) && at < mText.size() && mText[at] == ')') {
+      return ValueState::Plain;
+    }
+  }
+  const std::optional<std::string_view> found = ValueFrom(mText, start);
   if (!found) {
     failure = FailAt(runsToEndCode, hit.at);
     return ValueState::Failed;
@@ -354,6 +388,7 @@ FieldResult<std::optional<std::string_view>> FieldReader::Value(Keyword keyword,
   ReadStatus failure;
   switch (FindValue(keyword, missingCode, runsToEndCode, value, failure)) {
     case ValueState::Found:
+    case ValueState::Plain:
       return value;
     case ValueState::Absent:
       return std::optional<std::string_view>();
@@ -369,7 +404,10 @@ FieldResult<double> FieldReader::Length(Keyword keyword,
                                         double absent) const {
   std::string_view value;
   ReadStatus failure;
-  switch (FindValue(keyword, missingCode, runsToEndCode, value, failure)) {
+  double plain = 0;
+  switch (FindValue(keyword, missingCode, runsToEndCode, value, failure, &plain)) {
+    case ValueState::Plain:
+      return plain * UnitFactor(mUnits);
     case ValueState::Found:
       return ParseLength(value, mUnits);
     case ValueState::Absent:
@@ -386,7 +424,10 @@ FieldResult<double> FieldReader::Number(Keyword keyword,
                                         double absent) const {
   std::string_view value;
   ReadStatus failure;
-  switch (FindValue(keyword, missingCode, runsToEndCode, value, failure)) {
+  double plain = 0;
+  switch (FindValue(keyword, missingCode, runsToEndCode, value, failure, &plain)) {
+    case ValueState::Plain:
+      return plain;
     case ValueState::Found:
       return ParseNumber(value);
     case ValueState::Absent:
@@ -400,7 +441,10 @@ FieldResult<double> FieldReader::Number(Keyword keyword,
 FieldResult<int> FieldReader::Integer(Keyword keyword, int missingCode, int runsToEndCode) const {
   std::string_view value;
   ReadStatus failure;
-  switch (FindValue(keyword, missingCode, runsToEndCode, value, failure)) {
+  double plain = 0;
+  switch (FindValue(keyword, missingCode, runsToEndCode, value, failure, &plain)) {
+    case ValueState::Plain:
+      return TruncateToInt(plain);
     case ValueState::Found:
       return TruncateToInt(ParseNumber(value));
     case ValueState::Absent:
@@ -415,6 +459,9 @@ FieldResult<PointField> FieldReader::PointAt(std::size_t keywordAt,
                                              std::size_t keywordLength,
                                              int malformedCode) const {
   const std::size_t start = std::min(keywordAt + keywordLength, mText.size());
+  if (const auto plain = ParsePlainPoint(mText.substr(start), mUnits)) {
+    return PointField{plain->point, start + plain->end};
+  }
   const std::size_t close = mText.find(')', start);
   if (close == kNotFound) {
     return std::unexpected(FailAt(malformedCode, keywordAt));

@@ -96,16 +96,17 @@ struct PointField {
   std::size_t end = 0;  // index in the searched text just past the point's ")"
 };
 
-// A keyword the readers look for, with where its first word ends, worked out when the program is
-// compiled: keywords are the readers' own constants, and this runs for every field of every item.
-// Sixteen bytes, so that it travels in registers like the string_view it replaces.
+// A keyword the readers look for, with where its first word ends and its first bytes as a number,
+// worked out when the program is compiled: keywords are the readers' own constants, and this runs
+// for every field of every item.
 class Keyword {
  public:
   // NOLINTNEXTLINE(google-explicit-constructor): keywords are written as literals at the calls
   consteval Keyword(std::string_view text)
       : mData(text.data()),
         mSize(static_cast<std::uint32_t>(text.size())),
-        mFirstWord(static_cast<std::uint32_t>(FirstWordLength(text))) {}
+        mFirstWord(static_cast<std::uint32_t>(FirstWordLength(text))),
+        mPrefix(Prefix(text.substr(0, FirstWordLength(text)))) {}
   // NOLINTNEXTLINE(google-explicit-constructor)
   consteval Keyword(const char* text) : Keyword(std::string_view(text)) {}
 
@@ -119,16 +120,30 @@ class Keyword {
   bool EndsWithBlank() const { return mSize > 0 && mData[mSize - 1] == ' '; }
   // A keyword that opens a list ("(pt"): it can only match where the record has a list.
   bool OpensList() const { return mSize > 0 && mData[0] == '('; }
+  // Up to eight bytes of the first word after its first byte, the first in the lowest byte (as
+  // eight bytes of text load on a little-endian machine), and how many there are.
+  std::uint64_t Prefix() const { return mPrefix; }
+  std::size_t PrefixSize() const {
+    return std::min<std::size_t>(mFirstWord > 0 ? mFirstWord - 1 : 0, 8);
+  }
 
  private:
   static consteval std::size_t FirstWordLength(std::string_view text) {
     const std::size_t blank = text.find(' ');
     return blank == std::string_view::npos ? text.size() : blank;
   }
+  static consteval std::uint64_t Prefix(std::string_view firstWord) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 1; i < firstWord.size() && i <= 8; ++i) {
+      prefix |= std::uint64_t{static_cast<unsigned char>(firstWord[i])} << (8 * (i - 1));
+    }
+    return prefix;
+  }
 
   const char* mData;
   std::uint32_t mSize;
   std::uint32_t mFirstWord;
+  std::uint64_t mPrefix;
 };
 
 // Where a keyword matched: from its first byte up to just past its last (its blanks included).
@@ -241,12 +256,14 @@ class FieldReader {
   KeywordHit MatchList(Keyword keyword, std::size_t from) const;
   // The value text of keyword in value, or the failure; a plain result that the typed readers
   // above build on without wrapping and unwrapping it once per field.
-  enum class ValueState { Found, Absent, Failed };
+  // With plain given, a plain number up to the value's ")" is read into it at once (Plain).
+  enum class ValueState { Found, Plain, Absent, Failed };
   ValueState FindValue(Keyword keyword,
                        int missingCode,
                        int runsToEndCode,
                        std::string_view& value,
-                       ReadStatus& failure) const;
+                       ReadStatus& failure,
+                       double* plain = nullptr) const;
 
   std::string_view mText;
   FileUnits mUnits;

@@ -584,6 +584,61 @@ double ParseToken(std::string_view token) {
 
 }  // namespace
 
+bool ReadPlainNumber(std::string_view text, std::size_t& at, double& value) {
+  const char* const end = text.data() + text.size();
+  const char* p = text.data() + at;
+  if (p == end) {
+    return false;
+  }
+  const bool negative = *p == '-';
+  if (negative) {
+    ++p;
+  } else if (*p != '.' && (*p < '0' || *p > '9')) {
+    return false;
+  }
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  // The digits as ParseSimpleDecimal counts them: zeros before the first other digit are not
+  // significant, but after the point they count as decimals.
+  const char* const digitsStart = p;
+  while (p != end && *p == '0') {
+    ++p;
+  }
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int decimals = 0;
+  for (; p != end && isDigit(*p); ++p, ++digits) {
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+  }
+  bool anyDigit = p != digitsStart;
+  if (p != end && (*p == '.' || *p == ',')) {
+    ++p;
+    if (mantissa == 0) {
+      const char* const zeros = p;
+      while (p != end && *p == '0') {
+        ++p;
+      }
+      decimals = static_cast<int>(p - zeros);
+    }
+    const char* const fraction = p;
+    for (; p != end && isDigit(*p); ++p) {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    }
+    digits += static_cast<int>(p - fraction);
+    decimals += static_cast<int>(p - fraction);
+    anyDigit = anyDigit || p != digitsStart + 1;
+  }
+  if (!anyDigit || digits > 15 || decimals > 22) {
+    return false;
+  }
+  // As ParseSimpleDecimal: one correctly rounded division.
+  value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+  if (negative) {
+    value = -value;
+  }
+  at = static_cast<std::size_t>(p - text.data());
+  return true;
+}
+
 double ParseNumber(std::string_view text) {
   std::size_t end = 0;
   return ParseToken(NumberToken(text, end));
@@ -632,7 +687,32 @@ std::size_t FindBlank(std::string_view text, std::size_t from) {
 
 }  // namespace
 
+std::optional<ParsedPoint> ParsePlainPoint(std::string_view text, FileUnits units) {
+  std::size_t at = 0;
+  while (at < text.size() && IsBlank(text[at])) {
+    ++at;
+  }
+  double x = 0;
+  double y = 0;
+  if (!ReadPlainNumber(text, at, x) || at + 1 >= text.size() || !IsBlank(text[at])
+      || text[at + 1] == 'm' || text[at + 1] == 'i') {
+    return std::nullopt;
+  }
+  ++at;
+  if (!ReadPlainNumber(text, at, y) || at >= text.size() || text[at] != ')') {
+    return std::nullopt;
+  }
+  const double factor = UnitFactor(units);
+  return ParsedPoint{
+      {x * factor, y * factor},
+      at + 1
+  };
+}
+
 std::optional<ParsedPoint> ParsePoint(std::string_view text, FileUnits units) {
+  if (auto plain = ParsePlainPoint(text, units)) {
+    return plain;
+  }
   // Hand-edited files sometimes put two blanks after "pt", or a tab between the numbers.
   std::size_t start = 0;
   while (start < text.size() && IsBlank(text[start])) {

@@ -72,6 +72,7 @@ class ListIndex {
   std::uint32_t Count() const { return mCount; }
   const Span& At(std::uint32_t list) const { return mLists[list]; }
   const char* Base() const { return mBase; }
+  const char* End() const { return mBase + mSize; }
 
  private:
   const char* mBase = nullptr;
@@ -115,6 +116,12 @@ double ParseNumber(std::string_view text);
 // "in...", any case) wins over the file's unit.
 double ParseLength(std::string_view text, FileUnits units);
 
+// A plain decimal at text[at]: an optional "-", digits with at most one "." or "," among them and
+// at most 15 significant digits, starting with a digit, "-" or ".". Gives the value ParseNumber
+// gives such a number and moves at past it; false (at unchanged) for anything else, which the
+// full reading takes. Most numbers of a library are plain, and this reads them in one pass.
+bool ReadPlainNumber(std::string_view text, std::size_t& at, double& value);
+
 struct ParsedPoint {
   Point point;
   std::size_t end = 0;  // index just past the point's closing parenthesis
@@ -123,6 +130,10 @@ struct ParsedPoint {
 // text begins at the X value of "(pt x y)" (or holeOffset); nullopt when the point is malformed
 // (no blank after X, or no ")" after Y). Any blank, tab or line break separates the numbers.
 std::optional<ParsedPoint> ParsePoint(std::string_view text, FileUnits units);
+// The point when it is two plain numbers in the file's unit, one blank between them and its ")"
+// right after the second, as most are; nullopt for any other point. It reads nothing past that
+// ")", so text may run on beyond it.
+std::optional<ParsedPoint> ParsePlainPoint(std::string_view text, FileUnits units);
 
 enum class HeaderError { NoUnit, UnknownUnit };
 // The fileUnits keyword outside quoted strings: a header's user text may mention the word.
