@@ -1,88 +1,18 @@
 // The Expedition save of the generated 10 MB and 100 MB libraries with every item checked:
 // pin-name agreement, then the padstack library, the cell library, the symbol files and the parts
-// database, written to a folder that only counts the bytes. Each repetition opens the library
-// afresh (outside the measured time) and reports the Open's own time beside the export's, so the
-// two are compared in the same run. peak_rss_mb is the highest resident size from the first Open
-// to the end of the last export (reset after the library file has been generated), peak_per_file
-// that peak over the file's size.
-#include "GeneratedLibraries.h"
-#include "QuietHost.h"
-#include "export/common/MemoryOutputFolder.h"
-#include "workflow/BuiltInTargets.h"
-#include "workflow/OpenLibrary.h"
+// database, on one thread and on more (see ExportTiming.h for the counters, speedup among them).
+#include "ExportTiming.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <malloc.h>
-#include <optional>
 #include <vector>
 
 namespace lorventa::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration duration) {
-  return std::chrono::duration<double, std::milli>(duration).count();
-}
-
 void BM_ExpeditionExport(benchmark::State& state) {
-  StartEveryOpenAfresh();
-  const auto path = GeneratedLibraryFile(static_cast<int>(state.range(0)), true);
-  const auto size = std::filesystem::file_size(path);
-  malloc_trim(0);
-  ResetPeakMemory();
-  const SaveTargets targets = BuiltInSaveTargets();
-  const SaveTargetDescriptor& expedition = *targets.Find("expedition");
-  QuietHost host;
-  const SavePath out{std::filesystem::temp_directory_path() / "lorventa-bench", "generated",
-                     ".hkp"};
-  double openMs = 0;
-  double exportMs = 0;
-  std::size_t written = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::optional<Document> document(std::in_place);
-    // Nobody to hand the files to, and the partition name as stored.
-    document->settings.SetFlag(FlagSetting::OnCryptHKP, false);
-    const auto openStart = Clock::now();
-    const auto opened = OpenLibrary(*document, path, host);
-    openMs += Milliseconds(Clock::now() - openStart);
-    if (!opened || !opened->complete) {
-      state.SkipWithError(opened ? opened->errorText.c_str() : opened.error().message.c_str());
-      break;
-    }
-    MemoryOutputFolder folder(false);
-    SaveContext context{*document, out, host, folder};
-    state.ResumeTiming();
-
-    const auto exportStart = Clock::now();
-    const auto outcome = expedition.run(context);
-    exportMs += Milliseconds(Clock::now() - exportStart);
-
-    state.PauseTiming();
-    if (!outcome || *outcome != ExportOutcome::Finished) {
-      state.SkipWithError(outcome ? "refused" : outcome.error().message.c_str());
-      break;
-    }
-    written = folder.bytesWritten;
-    document.reset();  // the library is given back outside the measured time
-    malloc_trim(0);
-    state.ResumeTiming();
-  }
-  const double runs =
-      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
-  state.counters["file_mb"] = static_cast<double>(size) / (1 << 20);
-  state.counters["output_mb"] = static_cast<double>(written) / (1 << 20);
-  state.counters["open_ms"] = openMs / runs;
-  state.counters["export_ms"] = exportMs / runs;
-  state.counters["export_per_open"] = openMs > 0 ? exportMs / openMs : 0;
-  state.counters["peak_rss_mb"] = PeakResidentMegabytes();
-  state.counters["peak_per_file"] = PeakResidentMegabytes() * (1 << 20) / static_cast<double>(size);
+  TimeSaveTarget(state, "expedition");
 }
 
 // On a shared machine the slowest repetitions say more about the neighbours than about the code.
@@ -91,9 +21,13 @@ double Fastest(const std::vector<double>& values) {
 }
 
 BENCHMARK(BM_ExpeditionExport)
-    ->Arg(10)
-    ->Arg(100)
+    ->ArgsProduct({
+        {10, 100},
+        ExportThreadCounts()
+})
+    ->ArgNames({"mb", "threads"})
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->ComputeStatistics("min", Fastest);
 
 }  // namespace

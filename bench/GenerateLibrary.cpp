@@ -1,5 +1,5 @@
 // Writes a synthetic library of about the given size, for trying the programs on large input:
-//   lorventa-genlib SIZE_MB FILE [--patterns-only]
+//   lorventa-genlib SIZE_MB FILE [--patterns-only] [--oddities]
 #include "LibraryGenerator.h"
 
 #include <cstdio>
@@ -10,12 +10,18 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: lorventa-genlib SIZE_MB FILE [--patterns-only]\n");
+    std::fprintf(stderr, "usage: lorventa-genlib SIZE_MB FILE [--patterns-only] [--oddities]\n");
     return 2;
   }
   lorventa::bench::GeneratorOptions options;
   options.targetBytes = static_cast<std::size_t>(std::atof(argv[1]) * 1024 * 1024);
-  options.symbolsAndParts = !(argc > 3 && std::strcmp(argv[3], "--patterns-only") == 0);
+  for (int i = 3; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--patterns-only") == 0) {
+      options.symbolsAndParts = false;
+    } else if (std::strcmp(argv[i], "--oddities") == 0) {
+      options.oddities = true;
+    }
+  }
   const std::string text = lorventa::bench::GenerateLibrary(options);
   std::ofstream out(argv[2], std::ios::binary);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -45,10 +45,10 @@ void WriteHeader(Writer& w) {
   w.Line("(library \"Generated\"");
 }
 
-std::string WritePadStyle(Writer& w, std::mt19937& random, int index) {
+std::string WritePadStyle(Writer& w, std::mt19937& random, int index, bool oddities) {
   const int size = 20 + static_cast<int>(random() % 80);
   const int hole = (index % 3 == 0) ? 0 : 10 + static_cast<int>(random() % 40);
-  const char* shape = kShapeWords[random() % 4];
+  const char* shape = oddities && index % 5 == 2 ? "Polygon" : kShapeWords[random() % 4];
   std::string name = Sprintf("P%i:%sX%iD%i", index, shape, size, hole);
   w.Line("  (padStyleDef \"%s\"", name);
   w.Line("    (holeDiam %i)", hole);
@@ -74,10 +74,13 @@ std::string WritePadStyle(Writer& w, std::mt19937& random, int index) {
   return name;
 }
 
-std::vector<std::string> WriteStyles(Writer& w, std::mt19937& random, int padStyles) {
+std::vector<std::string> WriteStyles(Writer& w,
+                                     std::mt19937& random,
+                                     int padStyles,
+                                     bool oddities) {
   std::vector<std::string> names;
   for (int i = 0; i < padStyles; ++i) {
-    names.push_back(WritePadStyle(w, random, i));
+    names.push_back(WritePadStyle(w, random, i, oddities));
   }
   w.Line("  (viaStyleDef \"(Default)\"");
   w.Line("    (holeDiam 28)");
@@ -111,7 +114,8 @@ std::vector<std::string> WriteStyles(Writer& w, std::mt19937& random, int padSty
 void WritePattern(Writer& w,
                   std::mt19937& random,
                   const Shape& shape,
-                  const std::string& padStyle) {
+                  const std::string& padStyle,
+                  bool oddities) {
   w.Line("  (patternDefExtended \"%s\"", shape.name);
   w.Line("    (originalName \"%s\")", shape.name);
   w.Line("    (patternGraphicsNameRef \"Primary\")");
@@ -164,12 +168,17 @@ void WritePattern(Writer& w,
     w.Line("      (layerContents (layerNumRef 10)");
     w.Line("        (pcbPoly (pt 0 0) (pt 300 0) (pt 300 %i) (pt 0 %i) )", bottom, bottom);
     w.Line("      )");
+    if (oddities && shape.pins % 4 == 1) {
+      w.Line("      (layerContents (layerNumRef 1)");
+      w.Line("        (pcbPoly (pt 0 0) (pt 100 0) (pt 100 %i) )", bottom);
+      w.Line("      )");
+    }
     w.Line("    )");
   }
   w.Line("  )");
 }
 
-void WriteSymbol(Writer& w, const std::string& name, int pins) {
+void WriteSymbol(Writer& w, const std::string& name, int pins, int pinLength) {
   w.Line("  (symbolDef \"%s\"", name);
   w.Line("    (originalName \"%s\")", name);
   const int rows = (pins + 1) / 2;
@@ -177,8 +186,8 @@ void WriteSymbol(Writer& w, const std::string& name, int pins) {
     const bool left = pin <= rows;
     const int y = -((left ? pin - 1 : pin - rows - 1) * 100);
     const int x = left ? 0 : 800;
-    w.Line("    (pin (pinNum %i) (pt %i %i) (rotation %s) (pinLength 300.0)", pin, x, y,
-           left ? "180.0" : "0.0");
+    w.Line("    (pin (pinNum %i) (pt %i %i) (rotation %s) (pinLength %i.0)", pin, x, y,
+           left ? "180.0" : "0.0", pinLength);
     w.Line("      (pinDisplay (dispPinName True) )");
     w.Line(
         "      (pinDes (text (pt %i %i) \"%i\" (textStyleRef \"(PinStyle)\") (justify %s) "
@@ -268,7 +277,8 @@ std::string GenerateLibrary(const GeneratorOptions& options) {
   std::mt19937 random(options.seed);
   const int padStyles = 40 + static_cast<int>(options.targetBytes / 40000);
   WriteHeader(w);
-  const std::vector<std::string> padStyleNames = WriteStyles(w, random, padStyles);
+  const std::vector<std::string> padStyleNames =
+      WriteStyles(w, random, padStyles, options.oddities);
 
   // Patterns first, then symbols and components, as P-CAD writes them; the size is reached by
   // the mix of all three.
@@ -281,9 +291,11 @@ std::string GenerateLibrary(const GeneratorOptions& options) {
     const int pins = roll < 40   ? 2 + static_cast<int>(random() % 6)
                      : roll < 90 ? 8 + static_cast<int>(random() % 40)
                                  : 48 + static_cast<int>(random() % 152);
-    Shape shape{Sprintf("PKG%05i_%i", serial++, pins), pins,
+    const bool blank = options.oddities && serial % 7 == 3;
+    Shape shape{Sprintf(blank ? "PKG %05i_%i" : "PKG%05i_%i", serial++, pins), pins,
                 static_cast<int>(random() % padStyles)};
-    WritePattern(w, random, shape, padStyleNames[static_cast<std::size_t>(shape.padStyle)]);
+    WritePattern(w, random, shape, padStyleNames[static_cast<std::size_t>(shape.padStyle)],
+                 options.oddities);
     shapes.push_back(std::move(shape));
   }
   if (options.symbolsAndParts) {
@@ -293,7 +305,8 @@ std::string GenerateLibrary(const GeneratorOptions& options) {
       std::vector<std::string> symbolNames;
       const int symbolPins = gates > 1 ? (shape.pins - 2) / gates : shape.pins;
       symbolNames.push_back(Sprintf("SYM_%s", shape.name));
-      WriteSymbol(w, symbolNames.back(), symbolPins);
+      WriteSymbol(w, symbolNames.back(), symbolPins,
+                  options.oddities ? 100 + static_cast<int>(i % 37) * 10 : 300);
       WritePart(w, random, shape, gates, symbolNames);
     }
   }

@@ -12,6 +12,9 @@ struct GeneratorOptions {
   std::size_t targetBytes = 1 << 20;  // the text grows until it is at least this long
   bool symbolsAndParts = true;        // false: pad styles and patterns only
   unsigned seed = 1;
+  // Sprinkles in what makes the exports log and decide item by item: pad shapes no target knows,
+  // blanks in names, polygons on the silk layer, pins of different lengths.
+  bool oddities = false;
 };
 
 std::string GenerateLibrary(const GeneratorOptions& options);

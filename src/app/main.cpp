@@ -7,6 +7,7 @@
 #include "app/FileDialogs.h"
 #include "app/ProgramWindows.h"
 #include "app/preview/PreviewScreenshot.h"
+#include "core/ThreadPool.h"
 #include "platform/qt/QtImageWriter.h"
 #include "workflow/BuiltInTargets.h"
 #include "workflow/Document.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
 
   try {
     lorventa::Document document;
+    document.threads = lorventa::ThreadPool::Cores();
     // The pictures of the settings dialog show the defaults, whatever the settings file holds.
     QTemporaryDir screenshotSettings;
     if (!qEnvironmentVariableIsEmpty("LORVENTA_CONFIG_SCREENSHOTS")

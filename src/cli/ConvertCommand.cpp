@@ -1,5 +1,8 @@
 #include "cli/ConvertCommand.h"
 
+#include "cli/CapturedStreams.h"
+#include "core/ThreadPool.h"
+#include "settings/IniFile.h"
 #include "workflow/FilterCheck.h"
 #include "workflow/OpenLibrary.h"
 #include "workflow/PinNameAgreementCommand.h"
@@ -8,18 +11,35 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
+#include <future>
 #include <iostream>
+#include <memory>
 #include <unistd.h>
+#include <unordered_map>
+#include <vector>
 
 namespace lorventa::cli {
 namespace {
 
 constexpr const char* kVersion = "lorventa-convert 0.1.0";
 
+constexpr unsigned kMostJobs = 1024;
+
 bool TakesValue(const std::string& option) {
   return option == "--to" || option == "--out" || option == "--name" || option == "--settings"
-         || option == "--overwrite" || option == "--check-filters";
+         || option == "--overwrite" || option == "--check-filters" || option == "--jobs"
+         || option == "-j";
+}
+
+std::optional<unsigned> JobsOf(std::string_view text) {
+  unsigned jobs = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+  if (error != std::errc() || end != text.data() + text.size() || jobs == 0 || jobs > kMostJobs) {
+    return std::nullopt;
+  }
+  return jobs;
 }
 
 // "a, b или c": the names of the registered targets as the messages list them.
@@ -120,14 +140,22 @@ int ExportOne(Document& document,
   return kExitDone;
 }
 
+// How a batch shares its threads: libraries side by side, each export on its share.
+struct Sharing {
+  OverwritePolicy policy;
+  unsigned sideBySide = 1;  // libraries converted at once
+  unsigned perLibrary = 1;  // threads each library's commands build on
+};
+
 int ConvertOne(const std::filesystem::path& library,
                const ConvertOptions& options,
                const SaveTargets& targets,
-               const ConvertStreams& streams) {
-  const OverwritePolicy policy = options.overwrite.value_or(
-      streams.interactive ? OverwritePolicy::Ask : OverwritePolicy::Never);
-  TerminalHost host(streams.out, streams.err, streams.interactive, options.quiet, policy, std::cin);
+               const ConvertStreams& streams,
+               const Sharing& sharing) {
+  TerminalHost host(streams.out, streams.err, streams.interactive, options.quiet, sharing.policy,
+                    std::cin);
   Document document;
+  document.threads = sharing.perLibrary;
   document.settingsFile = options.settingsFile.value_or(DesktopSettingsFile());
   if (!LoadDocumentSettings(document, host)) {
     return kExitFatal;
@@ -160,6 +188,41 @@ int ConvertOne(const std::filesystem::path& library,
   return exitCode;
 }
 
+// For each library, the last library named before it whose run writes the same log file or,
+// with an export, the same outputs (-1: none).
+std::vector<int> EarlierRunsSharingFiles(const ConvertOptions& options,
+                                         const SaveTargets& targets,
+                                         const Settings& settings) {
+  const SaveTargetDescriptor* target = options.target ? targets.Find(*options.target) : nullptr;
+  auto where = [](const std::filesystem::path& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
+    return (error ? absolute : canonical).lexically_normal().string();
+  };
+  std::unordered_map<std::string, int> lastRun;
+  std::vector<int> after(options.libraries.size(), -1);
+  for (std::size_t i = 0; i < options.libraries.size(); ++i) {
+    const std::filesystem::path& library = options.libraries[i];
+    const std::filesystem::path folder =
+        library.has_parent_path() ? library.parent_path() : std::filesystem::path(".");
+    std::vector<std::string> keys{"log:" + where(LogFilePath(library))};
+    if (target != nullptr) {
+      const std::filesystem::path out = options.outDir.value_or(folder);
+      const std::string base = options.baseName.value_or(DefaultBaseName(library));
+      keys.push_back("out:" + where(out) + "/" + OutputStem(*target, settings, base));
+    }
+    for (const std::string& key : keys) {
+      const auto [entry, added] = lastRun.try_emplace(key, static_cast<int>(i));
+      if (!added) {
+        after[i] = std::max(after[i], entry->second);
+        entry->second = static_cast<int>(i);
+      }
+    }
+  }
+  return after;
+}
+
 }  // namespace
 
 std::string ConvertUsage(const SaveTargets& targets) {
@@ -179,6 +242,9 @@ std::string ConvertUsage(const SaveTargets& targets) {
          "                                     заменять все или остановиться на первом\n"
          "  --agree-pins                       согласовать имена пинов после чтения\n"
          "  --check-filters expedition|pads|kicad  проверить фильтры имён после чтения\n"
+         "  -j, --jobs N                       сколько библиотек обрабатывать одновременно\n"
+         "                                     и на скольких потоках (по умолчанию по числу\n"
+         "                                     ядер); с --overwrite ask библиотеки идут по одной\n"
          "  --summary                          вывести количество элементов каждого вида\n"
          "  -q, --quiet                        не выводить итоговые сообщения\n"
          "  -h, --help                         эта справка\n"
@@ -206,7 +272,12 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
     std::string value;
     const std::size_t equals = argument.find('=');
     bool hasValue = false;
-    if (argument.rfind("--", 0) == 0 && equals != std::string::npos) {
+    if (argument.size() > 2 && argument.rfind("-j", 0) == 0) {
+      value = argument.substr(2);
+      argument = "-j";
+      hasValue = true;
+    }
+    if (!hasValue && argument.rfind("--", 0) == 0 && equals != std::string::npos) {
       value = argument.substr(equals + 1);
       argument = argument.substr(0, equals);
       hasValue = true;
@@ -246,6 +317,14 @@ std::optional<ConvertOptions> ParseConvertOptions(const std::vector<std::string>
         error = "Неизвестное значение --overwrite \"" + value + "\": ожидается ask, all или never.";
         return std::nullopt;
       }
+    } else if (argument == "--jobs" || argument == "-j") {
+      const auto jobs = JobsOf(value);
+      if (!jobs) {
+        error = "Неверное число потоков \"" + value + "\": ожидается целое число от 1 до "
+                + std::to_string(kMostJobs) + ".";
+        return std::nullopt;
+      }
+      options.jobs = jobs;
     } else if (argument == "--agree-pins") {
       options.agreePins = true;
     } else if (argument == "--check-filters") {
@@ -286,10 +365,63 @@ int RunConvert(const ConvertOptions& options,
     std::fprintf(streams.out, "%s\n", kVersion);
     return kExitDone;
   }
-  int exitCode = kExitDone;
-  for (const auto& library : options.libraries) {
-    exitCode = Worse(exitCode, ConvertOne(library, options, targets, streams));
+  Sharing sharing;
+  sharing.policy = options.overwrite.value_or(streams.interactive ? OverwritePolicy::Ask
+                                                                  : OverwritePolicy::Never);
+  const unsigned jobs = options.jobs.value_or(ThreadPool::Cores());
+  // Questions on one terminal come one library after another.
+  if (sharing.policy != OverwritePolicy::Ask) {
+    sharing.sideBySide =
+        static_cast<unsigned>(std::min<std::size_t>(jobs, options.libraries.size()));
   }
+  sharing.perLibrary = std::max(1u, jobs / std::max(sharing.sideBySide, 1u));
+  int exitCode = kExitDone;
+  if (sharing.sideBySide <= 1) {
+    for (const auto& library : options.libraries) {
+      exitCode = Worse(exitCode, ConvertOne(library, options, targets, streams, sharing));
+    }
+    return exitCode;
+  }
+
+  // A missing settings file is created by the first run that reads it: here, before the runs
+  // read it side by side. Its filters also make the output names that runs may share.
+  Settings settings;
+  (void)LoadSettings(settings, options.settingsFile.value_or(DesktopSettingsFile()));
+  // Runs that would write the same log or the same outputs go one after another, in the order
+  // named, as they would on one thread.
+  const std::vector<int> after = EarlierRunsSharingFiles(options, targets, settings);
+  std::vector<std::promise<void>> finished(options.libraries.size());
+  std::vector<std::shared_future<void>> done;
+  for (std::promise<void>& promise : finished) {
+    done.push_back(promise.get_future().share());
+  }
+  struct LibraryRun {
+    int exitCode = kExitDone;
+    std::unique_ptr<CapturedStreams> output;
+  };
+  ThreadPool pool(sharing.sideBySide);
+  OrderedMap(
+      pool, options.libraries.size(),
+      [&](std::size_t i) {
+        // Said however the run ends, so that a later run of the same files never waits forever.
+        struct Finished {
+          std::promise<void>& promise;
+          ~Finished() { promise.set_value(); }
+        } finishedRun{finished[i]};
+        if (after[i] >= 0) {
+          done[static_cast<std::size_t>(after[i])].wait();
+        }
+        LibraryRun run;
+        run.output = std::make_unique<CapturedStreams>();
+        const ConvertStreams own{run.output->Out(), run.output->Err(), false};
+        run.exitCode = ConvertOne(options.libraries[i], options, targets, own, sharing);
+        return run;
+      },
+      [&](std::size_t, LibraryRun&& run) {
+        run.output->Replay(streams.out, streams.err);
+        exitCode = Worse(exitCode, run.exitCode);
+      },
+      MapWindow{.grain = 1, .ahead = 2 * static_cast<std::size_t>(sharing.sideBySide)});
   return exitCode;
 }
 

@@ -2,7 +2,8 @@
 // lorventa-convert: reads libraries and runs the workflow commands on them from a terminal, in the
 // order read, pin-name agreement, filter check, export. Exit codes: 0 done, 1 fatal condition,
 // 2 bad usage, 3 reader error, 4 stopped at an existing file, 5 filter collisions found; with
-// several libraries the worst code wins.
+// several libraries the worst code wins. Several libraries are converted side by side on -j
+// threads, each as it would be alone, and print in the order they were named.
 
 #include "cli/TerminalHost.h"
 #include "workflow/SaveTargets.h"
@@ -31,6 +32,7 @@ struct ConvertOptions {
   std::optional<std::string> baseName;
   std::optional<std::filesystem::path> settingsFile;
   std::optional<OverwritePolicy> overwrite;  // default: ask on a terminal, never otherwise
+  std::optional<unsigned> jobs;              // -j: default, the number of cores
   bool agreePins = false;
   std::optional<std::string> checkFilters;
   bool summary = false;

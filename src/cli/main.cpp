@@ -22,6 +22,10 @@ int main(int argc, char** argv) {
                  error.c_str());
     return kExitUsage;
   }
+  if (options->target == "images") {
+    // Libraries may be converted side by side; Qt must start on the main thread.
+    images.EnsureApplication();
+  }
   ConvertStreams streams;
   streams.interactive = isatty(STDIN_FILENO) != 0 && isatty(STDERR_FILENO) != 0;
   return RunConvert(*options, targets, streams);

@@ -13,7 +13,8 @@
 
 namespace lorventa {
 
-// A filter compiled once for many names: one table look-up per character.
+// A filter compiled once for many names: one table look-up per character. Compiling reads each
+// row once.
 class NameFilter {
  public:
   explicit NameFilter(std::span<const CharTableRow> table);
@@ -23,6 +24,7 @@ class NameFilter {
   std::array<unsigned char, 256> mMap{};
 };
 
+// For one name; many names go through one NameFilter.
 std::string ApplyNameFilter(std::string_view name, std::span<const CharTableRow> filter);
 
 // The value of the first row whose whole key equals word without regard to case; empty when

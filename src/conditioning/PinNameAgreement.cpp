@@ -1,5 +1,6 @@
 #include "conditioning/PinNameAgreement.h"
 
+#include "conditioning/EqualPinNames.h"
 #include "conditioning/NameFilter.h"
 #include "core/Printf.h"
 
@@ -66,7 +67,6 @@ class Agreement {
     return symbol >= 0 && static_cast<std::size_t>(symbol) < mLibrary.symbols.size();
   }
   void CleanNames(const std::vector<int>& gate, bool& filtered, bool& duplicated);
-  std::string FreeName(std::string name, int pin, const std::vector<int>& gate) const;
   std::string FreeSymbolName(std::string name) const;
   bool Differs(const std::vector<int>& gate, int symbol) const;
   void TreatGate(const Part& part, int gateNumber, const std::vector<int>& gate);
@@ -146,34 +146,19 @@ void Agreement::CleanNames(const std::vector<int>& gate, bool& filtered, bool& d
   if (!anyEqual) {
     return;  // renaming only ever starts at two equal names
   }
-  // A's new name is the one compared with the pins after B, so the comparison order matters.
-  for (int a : gate) {
-    for (int b : gate) {
-      if (a != b && pins[a].pinName == pins[b].pinName) {
-        pins[a].pinName = FreeName(Sprintf("%s_%i", pins[a].pinName, pins[a].symPinNum), a, gate);
-        pins[b].pinName = FreeName(Sprintf("%s_%i", pins[b].pinName, pins[b].symPinNum), b, gate);
-        duplicated = true;
-      }
-    }
+  // Renaming compares each pin with every other in turn, which an index of names does in
+  // n log n for gates of any size.
+  std::vector<std::string> names;
+  std::vector<int> numbers;
+  names.reserve(gate.size());
+  numbers.reserve(gate.size());
+  for (int item : gate) {
+    names.push_back(std::move(pins[item].pinName));
+    numbers.push_back(pins[item].symPinNum);
   }
-}
-
-// A suffixed name that another pin of the gate already carries (A_1 beside an existing A_1, or
-// two pins of one number) would leave the gate with a duplicate: _2, _3, ... until it is free.
-std::string Agreement::FreeName(std::string name, int pin, const std::vector<int>& gate) const {
-  const std::vector<PartPin>& pins = mLibrary.partPins;
-  const auto taken = [&](const std::string& candidate) {
-    return std::any_of(gate.begin(), gate.end(),
-                       [&](int other) { return other != pin && pins[other].pinName == candidate; });
-  };
-  if (!taken(name)) {
-    return name;
-  }
-  for (int suffix = 2;; ++suffix) {
-    std::string candidate = Sprintf("%s_%i", name, suffix);
-    if (!taken(candidate)) {
-      return candidate;
-    }
+  duplicated = SuffixEqualPinNames(names, numbers) || duplicated;
+  for (std::size_t i = 0; i < gate.size(); ++i) {
+    pins[gate[i]].pinName = std::move(names[i]);
   }
 }
 

@@ -9,8 +9,33 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lorventa {
+
+// The numbered lines one piece of work would log, kept until the piece's turn comes: formatted
+// where the piece is built, numbered when MessageLog::Write puts them into the log. Pieces built
+// apart (on other threads, or ahead of their turn) thus log exactly what one after another would.
+class PendingLog {
+ public:
+  // As MessageLog::LogMessage: the format's first conversion takes the number, given later.
+  template <class... Args>
+  void LogMessage(std::string_view formatUtf8, const Args&... args) {
+    Add(formatUtf8, {FormatArg(args)...});
+  }
+  bool Empty() const { return mLines.empty(); }
+  std::size_t Size() const { return mLines.size(); }
+
+ private:
+  friend class MessageLog;
+  struct Line {
+    std::string numberFormat;  // CP1251: the text before the number and its conversion
+    std::string rest;          // CP1251: everything after it, formatted
+  };
+  void Add(std::string_view formatUtf8, std::initializer_list<FormatArg> args);
+
+  std::vector<Line> mLines;
+};
 
 class MessageLog {
  public:
@@ -45,6 +70,9 @@ class MessageLog {
     WriteNumbered(formatUtf8, {FormatArg(number), FormatArg(args)...});
     return number;
   }
+
+  // The lines in their order, numbered on from here as LogMessage numbers them.
+  void Write(const PendingLog& lines);
 
   // Ends a command's section: its lines were logBase + 1 .. logBase + logCount.
   void EndCommandLog();

@@ -1,5 +1,6 @@
 #include "core/Printf.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -51,10 +52,24 @@ struct Directive {
   bool space = false;
   bool alternate = false;
   bool zero = false;
-  int width = 0;
-  int precision = -1;
+  std::size_t width = 0;
+  bool hasPrecision = false;
+  std::size_t precision = 0;
   char conversion = 0;
 };
+
+// Widths and precisions are sizes: a text over 2 GiB must neither wrap a 32-bit length nor be
+// padded by one. Absurd digit strings saturate instead of overflowing.
+std::size_t AppendDigit(std::size_t value, char digit) {
+  constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
+  const auto d = static_cast<std::size_t>(digit - '0');
+  return value > (kMax - d) / 10 ? kMax : value * 10 + d;
+}
+
+std::size_t Magnitude(std::int64_t value) {
+  return static_cast<std::size_t>(value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                            : static_cast<std::uint64_t>(value));
+}
 
 class ArgCursor {
  public:
@@ -72,18 +87,18 @@ void Pad(std::string& out,
          std::string_view prefix,
          std::string_view body,
          bool allowZeroPad) {
-  const int length = static_cast<int>(prefix.size() + body.size());
-  const int fill = directive.width > length ? directive.width - length : 0;
+  const std::size_t length = prefix.size() + body.size();
+  const std::size_t fill = directive.width > length ? directive.width - length : 0;
   if (directive.left) {
     out.append(prefix);
     out.append(body);
-    out.append(static_cast<std::size_t>(fill), ' ');
+    out.append(fill, ' ');
   } else if (directive.zero && allowZeroPad) {
     out.append(prefix);
-    out.append(static_cast<std::size_t>(fill), '0');
+    out.append(fill, '0');
     out.append(body);
   } else {
-    out.append(static_cast<std::size_t>(fill), ' ');
+    out.append(fill, ' ');
     out.append(prefix);
     out.append(body);
   }
@@ -124,12 +139,12 @@ void FormatInteger(std::string& out, const Directive& directive, const FormatArg
       }
     }
   }
-  if (directive.precision >= 0) {
+  if (directive.hasPrecision) {
     if (directive.precision == 0 && magnitude == 0) {
       digits.clear();
     }
-    if (static_cast<int>(digits.size()) < directive.precision) {
-      digits.insert(0, static_cast<std::size_t>(directive.precision) - digits.size(), '0');
+    if (digits.size() < directive.precision) {
+      digits.insert(0, directive.precision - digits.size(), '0');
     }
   }
   if (isSigned) {
@@ -140,14 +155,18 @@ void FormatInteger(std::string& out, const Directive& directive, const FormatArg
       digits.insert(0, 1, '0');
     }
   }
-  Pad(out, directive, prefix, digits, directive.precision < 0);
+  Pad(out, directive, prefix, digits, !directive.hasPrecision);
 }
 
 void FormatReal(std::string& out, const Directive& directive, const FormatArg* arg) {
   const double value = arg != nullptr ? arg->AsReal() : 0.0;
   const char lower = static_cast<char>(directive.conversion | 0x20);
   const bool upper = directive.conversion != lower;
-  const int precision = directive.precision < 0 ? 6 : directive.precision;
+  // std::to_chars takes an int precision.
+  const int precision = !directive.hasPrecision
+                            ? 6
+                            : static_cast<int>(std::min<std::size_t>(
+                                directive.precision, std::numeric_limits<int>::max() - 400));
   std::string body;
   const bool negative = std::signbit(value);
   const double magnitude = std::fabs(value);
@@ -198,8 +217,8 @@ void FormatText(std::string& out, const Directive& directive, const FormatArg* a
       text = converted;
     }
   }
-  if (directive.precision >= 0 && static_cast<std::size_t>(directive.precision) < text.size()) {
-    text = text.substr(0, static_cast<std::size_t>(directive.precision));
+  if (directive.hasPrecision && directive.precision < text.size()) {
+    text = text.substr(0, directive.precision);
   }
   Pad(out, directive, "", text, false);
 }
@@ -236,26 +255,28 @@ void AppendFormatV(std::string& out, std::string_view format, std::span<const Fo
     }
     if (i < format.size() && format[i] == '*') {
       const FormatArg* arg = cursor.Next();
-      const auto width = arg != nullptr ? arg->AsSigned() : 0;
+      const std::int64_t width = arg != nullptr ? arg->AsSigned() : 0;
       directive.left = directive.left || width < 0;
-      directive.width = static_cast<int>(width < 0 ? -width : width);
+      directive.width = Magnitude(width);
       ++i;
     } else {
       while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
-        directive.width = directive.width * 10 + (format[i++] - '0');
+        directive.width = AppendDigit(directive.width, format[i++]);
       }
     }
     if (i < format.size() && format[i] == '.') {
       ++i;
-      directive.precision = 0;
+      directive.hasPrecision = true;
       if (i < format.size() && format[i] == '*') {
         const FormatArg* arg = cursor.Next();
-        const auto precision = arg != nullptr ? arg->AsSigned() : 0;
-        directive.precision = precision < 0 ? -1 : static_cast<int>(precision);
+        const std::int64_t precision = arg != nullptr ? arg->AsSigned() : 0;
+        // A negative precision counts as none, as in printf.
+        directive.hasPrecision = precision >= 0;
+        directive.precision = directive.hasPrecision ? Magnitude(precision) : 0;
         ++i;
       } else {
         while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
-          directive.precision = directive.precision * 10 + (format[i++] - '0');
+          directive.precision = AppendDigit(directive.precision, format[i++]);
         }
       }
     }

@@ -120,7 +120,7 @@ template <class ReadItem>
 ReadStatus ForEachItem(const FieldReader& block, const ParseContext& context, ReadItem&& readItem) {
   ListCursor items(block.Text(), 1, context.lists);
   while (const auto item = items.Next()) {
-    if (const ReadStatus status = readItem(items.Fields(context.units)); !status.Ok()) {
+    if (const ReadStatus status = readItem(items.Fields(context)); !status.Ok()) {
       return status;
     }
   }
@@ -205,13 +205,13 @@ ReadStatus ReadCellGraphic(const FieldReader& fields,
     ReadStatus status;
     if (IsListOf(*block, "multiLayer")) {
       hasBlock = true;
-      status = ReadPadLayer(blocks.Fields(context.units), context, graphic,
+      status = ReadPadLayer(blocks.Fields(context), context, graphic,
                             LayerKey::For(cellIndex, graphicIndex, kPadLayer), cell,
                             cell.skippedVias[static_cast<std::size_t>(graphicIndex)]);
     } else if (IsListOf(*block, "layerContents")) {
       hasBlock = true;
-      status = ReadContentLayer(blocks.Fields(context.units), context, graphic, cellIndex,
-                                graphicIndex, cell);
+      status =
+          ReadContentLayer(blocks.Fields(context), context, graphic, cellIndex, graphicIndex, cell);
     }
     if (!status.Ok()) {
       return status;
@@ -243,7 +243,7 @@ ReadStatus ParseCell(std::string_view record,
                      const ParseContext& context,
                      int cellIndex,
                      ParsedCell& parsed) {
-  const FieldReader fields(record, context.units, context.lists);
+  const FieldReader fields(record, context);
   const auto name = fields.QuotedFrom(0, kCellNameNotQuoted, kCellNameUnclosed);
   if (!name) {
     return name.error();
@@ -312,11 +312,12 @@ ReadStatus ApplyCell(ParsedCell& parsed,
 }
 
 ReadStatus ReadCell(std::string_view record, ReadContext& context) {
-  StyleUses styles;
+  LoneParse lone(context, record);
   ParsedCell parsed;
-  const ReadStatus status = ParseCell(record, {context.units, context.lists, styles},
-                                      static_cast<int>(context.library.cells.size()), parsed);
-  return ApplyCell(parsed, status, styles, context.library, context.log);
+  const ReadStatus status =
+      ParseCell(record, lone.context, static_cast<int>(context.library.cells.size()), parsed);
+  context.log.Write(lone.log);
+  return ApplyCell(parsed, status, lone.styles, context.library, context.log);
 }
 
 }  // namespace lorventa

@@ -168,7 +168,13 @@ FieldReader ListCursor::Fields(FileUnits units) const {
   if (mIndex == nullptr) {
     return FieldReader(mCurrentText, units);
   }
-  return FieldReader(mCurrentText, units, mIndex, mCurrent, mIndex->At(mCurrent).end);
+  return FieldReader(mCurrentText, units, mIndex, mCurrent, mIndex->At(mCurrent).end, nullptr);
+}
+
+FieldReader ListCursor::Fields(const ParseContext& context) const {
+  FieldReader fields = Fields(context.units);
+  fields.mContext = &context;
+  return fields;
 }
 
 bool IsListOf(std::string_view list, std::string_view keyword) {
@@ -229,16 +235,21 @@ FieldReader::FieldReader(std::string_view text, FileUnits units, const ListIndex
   }
 }
 
+FieldReader::FieldReader(std::string_view text, const ParseContext& context)
+    : FieldReader(text, context.units, context.lists) {
+  mContext = &context;
+}
+
 FieldReader FieldReader::Zone(std::size_t begin, std::size_t end) const {
   begin = std::min(begin, mText.size());
   end = std::clamp(end, begin, mText.size());
   const std::string_view zone = mText.substr(begin, end - begin);
   if (mIndex == nullptr) {
-    return FieldReader(zone, mUnits);
+    return FieldReader(zone, mUnits, nullptr, 0, 0, mContext);
   }
   const std::uint32_t first = mIndex->FirstAtOrAfter(zone.data(), mFirstList, mLastList);
   const std::uint32_t last = mIndex->FirstAtOrAfter(zone.data() + zone.size(), first, mLastList);
-  return FieldReader(zone, mUnits, mIndex, first, last);
+  return FieldReader(zone, mUnits, mIndex, first, last, mContext);
 }
 
 std::optional<FieldReader> FieldReader::ListAt(const KeywordHit& hit) const {
@@ -249,13 +260,15 @@ std::optional<FieldReader> FieldReader::ListAt(const KeywordHit& hit) const {
       return std::nullopt;
     }
     return FieldReader(mText.substr(hit.at, list.close - list.open + 1), mUnits, mIndex, hit.list,
-                       list.end);
+                       list.end, mContext);
   }
   const std::optional<std::string_view> list = BalancedList(mText, hit.at, mIndex);
   if (!list) {
     return std::nullopt;
   }
-  return FieldReader(*list, mUnits, mIndex);
+  FieldReader fields(*list, mUnits, mIndex);
+  fields.mContext = mContext;
+  return fields;
 }
 
 KeywordHit FieldReader::MatchList(Keyword keyword, std::size_t from) const {
@@ -409,7 +422,11 @@ FieldResult<double> FieldReader::Length(Keyword keyword,
     case ValueState::Plain:
       return plain * UnitFactor(mUnits);
     case ValueState::Found:
-      return ParseLength(value, mUnits);
+      if (const std::optional<double> length = ParseLength(value, mUnits)) {
+        return *length;
+      }
+      LogNoNumber(value, keyword.Text());
+      return 0.0;
     case ValueState::Absent:
       return absent;
     case ValueState::Failed:
@@ -429,13 +446,48 @@ FieldResult<double> FieldReader::Number(Keyword keyword,
     case ValueState::Plain:
       return plain;
     case ValueState::Found:
-      return ParseNumber(value);
+      return NumberIn(value, keyword.Text());
     case ValueState::Absent:
       return absent;
     case ValueState::Failed:
       break;
   }
   return std::unexpected(failure);
+}
+
+double FieldReader::NumberIn(std::string_view value, std::string_view keyword) const {
+  if (const std::optional<double> number = ParseNumber(value)) {
+    return *number;
+  }
+  LogNoNumber(value, keyword);
+  return 0.0;
+}
+
+void FieldReader::LogNoNumber(std::string_view value, std::string_view keyword) const {
+  if (mContext == nullptr || mContext->log == nullptr) {
+    return;
+  }
+  // The record by its keyword and name, as people find it in the file: padStyleDef "P1".
+  const std::string_view record = mContext->record;
+  std::size_t kindEnd = 1;
+  while (kindEnd < record.size() && record[kindEnd] != ' ' && record[kindEnd] != '\t'
+         && record[kindEnd] != '\r' && record[kindEnd] != '\n' && record[kindEnd] != '"'
+         && record[kindEnd] != '(') {
+    ++kindEnd;
+  }
+  const std::string_view kind =
+      record.substr(std::min<std::size_t>(1, record.size()), kindEnd > 1 ? kindEnd - 1 : 0);
+  const Quoted name = FindQuoted(record);
+  std::string_view field = keyword;
+  while (!field.empty() && (field.front() == '(')) {
+    field.remove_prefix(1);
+  }
+  while (!field.empty() && field.back() == ' ') {
+    field.remove_suffix(1);
+  }
+  mContext->log->LogMessage(
+      "%i:\tВ записи %s \"%s\" значение \"%s\" поля %s не является числом, взят 0.\r\n", kind,
+      name.Ok() ? name.value : std::string_view(), value, field);
 }
 
 FieldResult<int> FieldReader::Integer(Keyword keyword, int missingCode, int runsToEndCode) const {
@@ -446,7 +498,7 @@ FieldResult<int> FieldReader::Integer(Keyword keyword, int missingCode, int runs
     case ValueState::Plain:
       return TruncateToInt(plain);
     case ValueState::Found:
-      return TruncateToInt(ParseNumber(value));
+      return TruncateToInt(NumberIn(value, keyword.Text()));
     case ValueState::Absent:
       return 0;
     case ValueState::Failed:

@@ -56,8 +56,10 @@ class ListCursor {
   ListCursor(std::string_view text, std::size_t from, const ListIndex* index = nullptr);
 
   std::optional<std::string_view> Next();
-  // The fields of the list Next gave last.
+  // The fields of the list Next gave last; with a context, its values that are no number are
+  // logged.
   FieldReader Fields(FileUnits units) const;
+  FieldReader Fields(const ParseContext& context) const;
   bool RunsPast() const { return mRunsPast; }
   std::size_t Position() const { return mPosition; }
   const char* Stop() const { return mText.data() + std::min(mPosition, mText.size()); }
@@ -167,6 +169,8 @@ class FieldReader {
   // With the index of the record that text lies in, keywords that open a list are looked for
   // among the record's lists instead of in its bytes; the answers are the same.
   FieldReader(std::string_view text, FileUnits units, const ListIndex* index = nullptr);
+  // A reader that also logs every value that is no number, naming context.record and the field.
+  FieldReader(std::string_view text, const ParseContext& context);
 
   std::string_view Text() const { return mText; }
   FileUnits Units() const { return mUnits; }
@@ -206,18 +210,24 @@ class FieldReader {
   FieldResult<std::optional<std::string_view>> Value(Keyword keyword,
                                                      int missingCode,
                                                      int runsToEndCode) const;
-  // A length in millimetres, or absent when the keyword is optional and missing.
+  // A length in millimetres, or absent when the keyword is optional and missing. A value that is
+  // no number, or a length that is not finite, is logged (with a context) and taken as 0: no
+  // malformed-value code exists for these fields, and 2e9 or infinity would spread through every
+  // export.
   FieldResult<double> Length(Keyword keyword,
                              int missingCode,
                              int runsToEndCode,
                              double absent = 0) const;
-  // A plain number (angles), or absent when the keyword is optional and missing.
+  // A plain number (angles), or absent when the keyword is optional and missing; no number as for
+  // Length.
   FieldResult<double> Number(Keyword keyword,
                              int missingCode,
                              int runsToEndCode,
                              double absent = 0) const;
   // A number truncated toward zero.
   FieldResult<int> Integer(Keyword keyword, int missingCode, int runsToEndCode) const;
+  // A value text already found, as Number reads it: 0, logged, when it is no number.
+  double NumberIn(std::string_view value, std::string_view keyword) const;
 
   // The point given right after the keyword at index keywordAt; the point's own text ends at the
   // next ")".
@@ -250,8 +260,15 @@ class FieldReader {
               FileUnits units,
               const ListIndex* index,
               std::uint32_t firstList,
-              std::uint32_t lastList)
-      : mText(text), mUnits(units), mIndex(index), mFirstList(firstList), mLastList(lastList) {}
+              std::uint32_t lastList,
+              const ParseContext* context)
+      : mText(text),
+        mUnits(units),
+        mIndex(index),
+        mFirstList(firstList),
+        mLastList(lastList),
+        mContext(context) {}
+  void LogNoNumber(std::string_view value, std::string_view keyword) const;
   KeywordHit MatchWords(Keyword keyword, std::size_t from) const;
   KeywordHit MatchList(Keyword keyword, std::size_t from) const;
   // The value text of keyword in value, or the failure; a plain result that the typed readers
@@ -272,6 +289,7 @@ class FieldReader {
   const ListIndex* mIndex = nullptr;
   std::uint32_t mFirstList = 0;
   std::uint32_t mLastList = 0;
+  const ParseContext* mContext = nullptr;  // where values that are no number are logged, if any
 };
 
 }  // namespace lorventa

@@ -48,6 +48,7 @@ struct CutRecord {
 struct ParsedRecord {
   ReadStatus status;
   StyleUses styles;
+  PendingLog log;
   std::variant<std::monostate, PadStyle, TextStyle, ParsedCell, ParsedSymbol, ParsedPart> content;
 };
 
@@ -58,17 +59,16 @@ ParsedRecord ParseRecord(const CutRecord& record, FileUnits units, ListIndex& li
   }
   // A record that is read ends with its own ")", just after its text.
   lists.Build(std::string_view(record.text.data(), record.text.size() + 1));
-  const ParseContext context{units, &lists, parsed.styles};
+  const ParseContext context{units, &lists, parsed.styles, record.text, &parsed.log};
   switch (record.kind) {
     case RecordKind::PadStyle:
-      parsed.status = ParsePadStyle(record.text, units, parsed.content.emplace<PadStyle>());
+      parsed.status = ParsePadStyle(record.text, context, parsed.content.emplace<PadStyle>());
       break;
     case RecordKind::ViaStyle:
-      parsed.status = ParseViaStyle(record.text, units, parsed.content.emplace<PadStyle>());
+      parsed.status = ParseViaStyle(record.text, context, parsed.content.emplace<PadStyle>());
       break;
     case RecordKind::TextStyle:
-      parsed.status =
-          ParseTextStyle(record.text, units, &lists, parsed.content.emplace<TextStyle>());
+      parsed.status = ParseTextStyle(record.text, context, parsed.content.emplace<TextStyle>());
       break;
     case RecordKind::Pattern:
       parsed.status =
@@ -89,6 +89,7 @@ ParsedRecord ParseRecord(const CutRecord& record, FileUnits units, ListIndex& li
 }
 
 ReadStatus ApplyRecord(RecordKind kind, ParsedRecord& parsed, Library& library, MessageLog& log) {
+  log.Write(parsed.log);
   switch (kind) {
     case RecordKind::PadStyle:
     case RecordKind::ViaStyle:
@@ -162,6 +163,16 @@ std::unexpected<Fatal> FailFatal(MessageLog& log,
   return std::unexpected(Fatal{std::string(boxText)});
 }
 
+// A library saved as UTF-16 (by an editor, or exported so by another program) starts with its
+// byte-order mark or has a zero byte beside every ASCII character; no P-CAD ASCII file holds a zero
+// byte. Without this check it fails as a header without a unit, which sends people looking there.
+bool LooksLikeUtf16(std::string_view text) {
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+    return true;
+  }
+  return text.substr(0, 512).find('\0') != std::string_view::npos;
+}
+
 }  // namespace
 
 RecordKind ClassifyRecord(std::string_view record) {
@@ -207,6 +218,12 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
                                                         Library& library,
                                                         MessageLog& log,
                                                         const RecordReadNotice& notice) {
+  if (LooksLikeUtf16(fileText)) {
+    return FailFatal(log,
+                     "\r\n%i:\tФайл записан в UTF-16 и не является файлом P-CAD ASCII! "
+                     "Аварийное завершение программы.\r\n",
+                     "Файл записан в UTF-16 и не является файлом P-CAD ASCII!");
+  }
   Scanner scanner(fileText);
   const auto header = scanner.ExtractRecord();
   if (!header || header->empty()) {

@@ -24,10 +24,7 @@ bool StartsWith(std::string_view text, std::size_t at, std::string_view word) {
 class PartParser {
  public:
   PartParser(std::string_view record, const ParseContext& context, ParsedPart& parsed)
-      : mRecord(record),
-        mFields(record, context.units, context.lists),
-        mContext(context),
-        mParsed(parsed) {}
+      : mRecord(record), mFields(record, context), mContext(context), mParsed(parsed) {}
 
   ReadStatus Parse() {
     const auto name = mFields.QuotedFrom(0, kPartNoName, kPartNoHeader);
@@ -197,7 +194,7 @@ class PartParser {
       return ReadStatus::Accepted();
     }
     ParsedPart::AttachedSymbol entry;
-    entry.gate = TruncateToInt(ParseNumber(**gate));
+    entry.gate = TruncateToInt(list.NumberIn(**gate, "partNum"));
     const auto name = list.Name("(symbolName", kPartSymbolNoName, kPartSymbolNoName);
     if (!name) {
       return name.error();
@@ -244,7 +241,7 @@ class PartParser {
       open += length;
     }
     mPosition = open + text.size();
-    const FieldReader list(text, mContext.units, mContext.lists);
+    const FieldReader list(text, mContext);
 
     const auto name = list.NameAt(nameAt - open + kPatternName.size(), kPartPatternTruncated);
     if (!name) {
@@ -615,11 +612,12 @@ ReadStatus ApplyPart(ParsedPart& parsed,
 }
 
 ReadStatus ReadPart(std::string_view record, ReadContext& context) {
-  StyleUses styles;
+  LoneParse lone(context, record);
   ParsedPart parsed;
-  const ReadStatus status = ParsePart(record, {context.units, context.lists, styles},
-                                      static_cast<int>(context.library.parts.size()), parsed);
-  return ApplyPart(parsed, status, styles, context.library, context.log);
+  const ReadStatus status =
+      ParsePart(record, lone.context, static_cast<int>(context.library.parts.size()), parsed);
+  context.log.Write(lone.log);
+  return ApplyPart(parsed, status, lone.styles, context.library, context.log);
 }
 
 }  // namespace lorventa

@@ -32,14 +32,33 @@ struct ReadContext {
   MessageLog& log;  // informational findings; numbered lines
   // Where the lists of the record being read end; readers may pass it to the list look-ups.
   const ListIndex* lists = nullptr;
+  // The record being read, from its "(": a value that is no number is logged under its name.
+  std::string_view record;
 };
 
-// What the parse of one record works with. The styles go to uses; everything else comes from the
-// record's text.
+// What the parse of one record works with. The styles go to uses, and its log lines wait in log
+// for the record's turn (each record's lines come before the lines of its cross-checks); everything
+// else comes from the record's text.
 struct ParseContext {
   FileUnits units;
   const ListIndex* lists;
   StyleUses& styles;
+  // The record being parsed, from its "(": a value that is no number is logged under its name.
+  std::string_view record;
+  PendingLog* log;
+};
+
+// A record parsed on its own, outside the reading of a whole file: its uses and log lines, and
+// the context of its parse over the read context's units and lists.
+struct LoneParse {
+  LoneParse(const ReadContext& read, std::string_view record)
+      : context{read.units, read.lists, styles, record, &log} {}
+  LoneParse(const LoneParse&) = delete;
+  LoneParse& operator=(const LoneParse&) = delete;
+
+  StyleUses styles;
+  PendingLog log;
+  ParseContext context;
 };
 
 }  // namespace lorventa

@@ -556,9 +556,9 @@ bool ParseSimpleDecimal(std::string_view token, double& value) {
   return true;
 }
 
-double ParseToken(std::string_view token) {
+std::optional<double> ParseToken(std::string_view token) {
   if (token.empty()) {
-    return kUnparsableNumber;
+    return std::nullopt;
   }
   if (double value = 0; ParseSimpleDecimal(token, value)) {
     return value;
@@ -577,7 +577,7 @@ double ParseToken(std::string_view token) {
   double value = 0;
   const auto [ptr, ec] = std::from_chars(buffer, buffer + token.size(), value);
   if (ec != std::errc() || ptr != buffer + token.size() || !std::isfinite(value)) {
-    return kUnparsableNumber;
+    return std::nullopt;
   }
   return value;
 }
@@ -639,28 +639,44 @@ bool ReadPlainNumber(std::string_view text, std::size_t& at, double& value) {
   return true;
 }
 
-double ParseNumber(std::string_view text) {
-  std::size_t end = 0;
-  return ParseToken(NumberToken(text, end));
-}
+namespace {
 
-double ParseLength(std::string_view text, FileUnits units) {
-  std::size_t end = 0;
-  const double value = ParseToken(NumberToken(text, end));
+// The factor of the unit word one character after the number, else of the file's unit.
+double LengthFactor(std::string_view text, std::size_t end, FileUnits units) {
   // Every unit word starts with m or i; most numbers have none, so that letter is looked at first.
   if (end + 1 < text.size() && ((text[end + 1] | 0x20) == 'm' || (text[end + 1] | 0x20) == 'i')) {
     const std::string_view unit = text.substr(end + 1);
     if (StartsWithNoCase(unit, "mm")) {
-      return value;
+      return 1.0;
     }
     if (StartsWithNoCase(unit, "mil")) {
-      return value * kMmPerMil;
+      return kMmPerMil;
     }
     if (StartsWithNoCase(unit, "in")) {
-      return value * kMmPerInch;
+      return kMmPerInch;
     }
   }
-  return value * UnitFactor(units);
+  return UnitFactor(units);
+}
+
+}  // namespace
+
+std::optional<double> ParseNumber(std::string_view text) {
+  std::size_t end = 0;
+  return ParseToken(NumberToken(text, end));
+}
+
+std::optional<double> ParseLength(std::string_view text, FileUnits units) {
+  std::size_t end = 0;
+  const std::optional<double> value = ParseToken(NumberToken(text, end));
+  if (!value) {
+    return std::nullopt;
+  }
+  const double length = *value * LengthFactor(text, end, units);
+  if (!std::isfinite(length)) {
+    return std::nullopt;
+  }
+  return length;
 }
 
 namespace {
@@ -732,9 +748,14 @@ std::optional<ParsedPoint> ParsePoint(std::string_view text, FileUnits units) {
   if (close == std::string_view::npos) {
     return std::nullopt;
   }
+  const std::optional<double> x = ParseLength(text.substr(start, blank - start), units);
+  const std::optional<double> y = ParseLength(text.substr(blank + 1, close - blank - 1), units);
+  if (!x || !y) {
+    return std::nullopt;
+  }
   ParsedPoint result;
-  result.point.x = ParseLength(text.substr(start, blank - start), units);
-  result.point.y = ParseLength(text.substr(blank + 1, close - blank - 1), units);
+  result.point.x = *x;
+  result.point.y = *y;
   result.end = close + 1;
   return result;
 }

@@ -19,9 +19,6 @@
 
 namespace lorventa {
 
-// What ParseNumber yields for text that is not a number (such as "35mil", unit glued on).
-constexpr double kUnparsableNumber = 2000000000.0;
-
 double UnitFactor(FileUnits units);
 
 // 1 + the number of line breaks in text before offset. 64 bits: a file may hold more than 2^31
@@ -110,11 +107,14 @@ struct Quoted {
 Quoted FindQuoted(std::string_view text);
 
 // The first number in text: starts at a digit, '-' or '.' (a ',' starts it too but is skipped),
-// runs to the next blank, ')' or the end; '.' and ',' are both decimal marks.
-double ParseNumber(std::string_view text);
+// runs to the next blank, ')' or the end; '.' and ',' are both decimal marks. nullopt when that
+// text is no finite number ("NaN", "0x10", "1.2.3", a unit glued on as in "35mil", nothing at all):
+// such a value never passes for a number of its own.
+std::optional<double> ParseNumber(std::string_view text);
 // ParseNumber converted to millimetres: a unit word one character after the number ("mm", "mil",
-// "in...", any case) wins over the file's unit.
-double ParseLength(std::string_view text, FileUnits units);
+// "in...", any case) wins over the file's unit. nullopt as well when the converted length is not
+// finite (1e308 inch).
+std::optional<double> ParseLength(std::string_view text, FileUnits units);
 
 // A plain decimal at text[at]: an optional "-", digits with at most one "." or "," among them and
 // at most 15 significant digits, starting with a digit, "-" or ".". Gives the value ParseNumber
@@ -128,7 +128,8 @@ struct ParsedPoint {
 };
 
 // text begins at the X value of "(pt x y)" (or holeOffset); nullopt when the point is malformed
-// (no blank after X, or no ")" after Y). Any blank, tab or line break separates the numbers.
+// (no blank after X, no ")" after Y, or a coordinate that is no number). Any blank, tab or line
+// break separates the numbers.
 std::optional<ParsedPoint> ParsePoint(std::string_view text, FileUnits units);
 // The point when it is two plain numbers in the file's unit, one blank between them and its ")"
 // right after the second, as most are; nullopt for any other point. It reads nothing past that

@@ -53,7 +53,7 @@ FieldResult<std::optional<PadShapeSlot>> ShapeSlot(const FieldReader& shape) {
     return std::unexpected(layerNumber.error());
   }
   if (*layerNumber) {
-    const double number = ParseNumber(**layerNumber);
+    const double number = shape.NumberIn(**layerNumber, "layerNumRef");
     if (number == 1) {
       return kTopShape;
     }
@@ -104,8 +104,8 @@ ReadStatus ReadShape(const FieldReader& shape, PadStyle& style) {
   return ReadStatus::Accepted();
 }
 
-ReadStatus ReadPadFields(std::string_view record, FileUnits units, PadStyle& style) {
-  const FieldReader fields(record, units);
+ReadStatus ReadPadFields(std::string_view record, const ParseContext& context, PadStyle& style) {
+  const FieldReader fields(record, context);
   const auto name = fields.QuotedFrom(0, kPadNameNotQuoted, kPadNameUnclosed);
   if (!name) {
     return name.error();
@@ -138,7 +138,7 @@ ReadStatus ReadPadFields(std::string_view record, FileUnits units, PadStyle& sty
   }
   while (shapeAt != kNotFound) {
     const std::string_view shape = ShapeText(record, shapeAt);
-    if (const ReadStatus status = ReadShape(FieldReader(shape, units), style); !status.Ok()) {
+    if (const ReadStatus status = ReadShape(FieldReader(shape, context), style); !status.Ok()) {
       return status;
     }
     const std::size_t shapeEnd =
@@ -216,12 +216,12 @@ std::string GenerateShapeName(const PadShape& shape, double holeDiam, std::strin
   return name;
 }
 
-ReadStatus ParsePadStyle(std::string_view record, FileUnits units, PadStyle& style) {
-  return ReadPadFields(record, units, style);
+ReadStatus ParsePadStyle(std::string_view record, const ParseContext& context, PadStyle& style) {
+  return ReadPadFields(record, context, style);
 }
 
-ReadStatus ParseViaStyle(std::string_view record, FileUnits units, PadStyle& style) {
-  if (const ReadStatus status = ReadPadFields(record, units, style); !status.Ok()) {
+ReadStatus ParseViaStyle(std::string_view record, const ParseContext& context, PadStyle& style) {
+  if (const ReadStatus status = ReadPadFields(record, context, style); !status.Ok()) {
     return status;
   }
   // The shape names keep the form the pad rules gave them.
@@ -232,11 +232,8 @@ ReadStatus ParseViaStyle(std::string_view record, FileUnits units, PadStyle& sty
   return ReadStatus::Accepted();
 }
 
-ReadStatus ParseTextStyle(std::string_view record,
-                          FileUnits units,
-                          const ListIndex* lists,
-                          TextStyle& style) {
-  const FieldReader fields(record, units, lists);
+ReadStatus ParseTextStyle(std::string_view record, const ParseContext& context, TextStyle& style) {
+  const FieldReader fields(record, context);
   const auto name = fields.QuotedFrom(0, kTextStyleNameNotQuoted, kTextStyleNameUnclosed);
   if (!name) {
     return name.error();
@@ -301,31 +298,33 @@ void AppendTextStyle(Library& library, TextStyle&& style) {
   library.textStyleNames.Add(library.textStyles.back().name, index);
 }
 
-ReadStatus ReadPadStyle(std::string_view record, ReadContext& context) {
-  PadStyle style;
-  const ReadStatus status = ParsePadStyle(record, context.units, style);
+namespace {
+
+// Styles name nothing, so a parsed style is appended as it is.
+template <class Style, class Parse, class Append>
+ReadStatus ReadStyle(std::string_view record, ReadContext& context, Parse parse, Append append) {
+  LoneParse lone(context, record);
+  Style style;
+  const ReadStatus status = parse(record, lone.context, style);
+  context.log.Write(lone.log);
   if (status.Ok()) {
-    AppendPadStyle(context.library, std::move(style));
+    append(context.library, std::move(style));
   }
   return status;
+}
+
+}  // namespace
+
+ReadStatus ReadPadStyle(std::string_view record, ReadContext& context) {
+  return ReadStyle<PadStyle>(record, context, ParsePadStyle, AppendPadStyle);
 }
 
 ReadStatus ReadViaStyle(std::string_view record, ReadContext& context) {
-  PadStyle style;
-  const ReadStatus status = ParseViaStyle(record, context.units, style);
-  if (status.Ok()) {
-    AppendPadStyle(context.library, std::move(style));
-  }
-  return status;
+  return ReadStyle<PadStyle>(record, context, ParseViaStyle, AppendPadStyle);
 }
 
 ReadStatus ReadTextStyle(std::string_view record, ReadContext& context) {
-  TextStyle style;
-  const ReadStatus status = ParseTextStyle(record, context.units, context.lists, style);
-  if (status.Ok()) {
-    AppendTextStyle(context.library, std::move(style));
-  }
-  return status;
+  return ReadStyle<TextStyle>(record, context, ParseTextStyle, AppendTextStyle);
 }
 
 }  // namespace lorventa

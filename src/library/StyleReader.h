@@ -36,12 +36,9 @@ constexpr int kTrueTypeStrokeWidthMissing = 210;
 constexpr int kAllowTrueTypeMissing = 211;
 
 // Styles name nothing, so a parsed style is appended as it is.
-ReadStatus ParsePadStyle(std::string_view record, FileUnits units, PadStyle& style);
-ReadStatus ParseViaStyle(std::string_view record, FileUnits units, PadStyle& style);
-ReadStatus ParseTextStyle(std::string_view record,
-                          FileUnits units,
-                          const ListIndex* lists,
-                          TextStyle& style);
+ReadStatus ParsePadStyle(std::string_view record, const ParseContext& context, PadStyle& style);
+ReadStatus ParseViaStyle(std::string_view record, const ParseContext& context, PadStyle& style);
+ReadStatus ParseTextStyle(std::string_view record, const ParseContext& context, TextStyle& style);
 void AppendPadStyle(Library& library, PadStyle&& style);
 void AppendTextStyle(Library& library, TextStyle&& style);
 

@@ -219,7 +219,7 @@ ReadStatus ParseSymbol(std::string_view record,
                        const ParseContext& context,
                        int symbolIndex,
                        ParsedSymbol& parsed) {
-  const FieldReader fields(record, context.units, context.lists);
+  const FieldReader fields(record, context);
   const auto name = fields.QuotedFrom(0, kSymbolNameNotQuoted, kSymbolNameUnclosed);
   if (!name) {
     return name.error();
@@ -259,7 +259,7 @@ ReadStatus ParseSymbol(std::string_view record,
     const std::optional<GraphicKind> kind = ClassifyGraphic(*item, kSymbolRules);
     if (kind) {
       if (const ReadStatus status =
-              ReadGraphic(*kind, items.Fields(context.units), kSymbolRules, context, target);
+              ReadGraphic(*kind, items.Fields(context), kSymbolRules, context, target);
           !status.Ok()) {
         return status;
       }
@@ -310,11 +310,12 @@ ReadStatus ApplySymbol(ParsedSymbol& parsed,
 }
 
 ReadStatus ReadSymbol(std::string_view record, ReadContext& context) {
-  StyleUses styles;
+  LoneParse lone(context, record);
   ParsedSymbol parsed;
-  const ReadStatus status = ParseSymbol(record, {context.units, context.lists, styles},
-                                        static_cast<int>(context.library.symbols.size()), parsed);
-  return ApplySymbol(parsed, status, styles, context.library);
+  const ReadStatus status =
+      ParseSymbol(record, lone.context, static_cast<int>(context.library.symbols.size()), parsed);
+  context.log.Write(lone.log);
+  return ApplySymbol(parsed, status, lone.styles, context.library);
 }
 
 }  // namespace lorventa

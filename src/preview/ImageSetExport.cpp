@@ -3,6 +3,7 @@
 #include "conditioning/NameFilter.h"
 #include "core/Cp1251.h"
 #include "core/Printf.h"
+#include "core/ThreadPool.h"
 #include "export/common/OutputNames.h"
 #include "preview/CellRenderer.h"
 #include "preview/SymbolRenderer.h"
@@ -10,8 +11,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace lorventa {
 namespace {
@@ -106,16 +110,36 @@ class ImageNames {
   std::unordered_map<std::string, int> mRepeats;
 };
 
-// Creates the file (asking about one that was there before), draws the picture and writes it.
+// One picture as drawn and encoded on any thread, waiting for its turn to become a file.
+struct DrawnPicture {
+  PictureGeometry geometry;
+  std::optional<std::string> bytes;  // nullopt: the writer could not encode it
+};
+
+// Measures, draws and encodes on the picture's own writer, which is dropped here, on the thread
+// that drew with it; without one, on the export's writer.
+template <class Picture, class Draw>
+DrawnPicture Drawn(std::unique_ptr<ImageWriter> own,
+                   ImageWriter& shared,
+                   const std::string& format,
+                   const std::function<Picture(TextMeasure&)>& layOut,
+                   const Draw& draw) {
+  ImageWriter& writer = own ? *own : shared;
+  const Picture picture = layOut(writer);
+  DrawnPicture drawn{picture.geometry, std::nullopt};
+  const std::unique_ptr<RasterImage> image =
+      writer.CreateImage(std::max(picture.ImageWidth(), 1), std::max(picture.ImageHeight(), 1));
+  draw(*image, picture);
+  drawn.bytes = image->Encode(format);
+  return drawn;
+}
+
+// Creates the file (asking about one that was there before) and writes the picture into it.
 // false: the person answered Нет.
 std::expected<bool, Fatal> WriteImage(ExportJob& job,
-                                      ImageWriter& writer,
                                       const ImageName& name,
-                                      const std::string& format,
                                       const std::string& item,
-                                      int width,
-                                      int height,
-                                      const std::function<void(Canvas&)>& draw) {
+                                      const DrawnPicture& picture) {
   const std::string question = Sprintf("Файл \"%s\" уже существует!", name.shown);
   const std::string cannotCreate =
       Sprintf("Не удалось создать файл \"%s\"!", job.output.DisplayPath(name.relative));
@@ -127,15 +151,11 @@ std::expected<bool, Fatal> WriteImage(ExportJob& job,
   if (!*file) {
     return false;
   }
-  const std::unique_ptr<RasterImage> image =
-      writer.CreateImage(std::max(width, 1), std::max(height, 1));
-  draw(*image);
-  const std::optional<std::string> bytes = image->Encode(format);
-  if (!bytes) {
+  if (!picture.bytes) {
     return std::unexpected(
         Fatal{Sprintf("Не удалось записать файл \"%s\"!", (*file)->DisplayPath())});
   }
-  (*file)->Write(*bytes);
+  (*file)->Write(*picture.bytes);
   if (auto closed = (*file)->Close(); !closed) {
     return std::unexpected(closed.error());
   }
@@ -186,36 +206,89 @@ ExportResult ExportImageSet(ExportJob& job, ImageWriter& writer) {
   }
   log.WriteText("\r\nКорпуса:\r\n");
 
-  int cellImageCount = 0;
+  // The pictures are drawn on the job's threads, each on a writer of its own, and become files
+  // in their order on this one, which alone names them, asks about them and logs them. At most
+  // two pictures per thread wait for their turn.
+  // A writer that cannot lend one writer per picture draws them one after another here.
+  ThreadPool pool(writer.ForPicture() ? job.threads : 1);
+  const MapWindow window{.grain = 1, .ahead = 2 * static_cast<std::size_t>(pool.Threads())};
+  std::optional<Fatal> failure;
+  bool refused = false;
+  // Ends the map after a picture that could not become its file.
+  const auto written = [&](std::expected<bool, Fatal>&& outcome) {
+    if (!outcome) {
+      failure = std::move(outcome.error());
+      return false;
+    }
+    refused = !*outcome;
+    return *outcome;
+  };
+
+  struct CellImage {
+    std::size_t cell;
+    int graphic;
+    bool lastOfCell;
+  };
+  std::vector<CellImage> cellImages;
   for (std::size_t c = 0; c < library.cells.size(); ++c) {
     if (!job.selection.CellChecked(c)) {
       continue;
     }
-    const Cell& cell = library.cells[c];
-    const int graphics = NamedGraphicCount(cell);
+    const int graphics = NamedGraphicCount(library.cells[c]);
     for (int g = 0; g < graphics; ++g) {
-      const std::string& graphicName = cell.graphics[static_cast<std::size_t>(g)].name;
-      const std::string described = Utf8ToCp1251("корпус \"") + cell.name
-                                    + Utf8ToCp1251("\", графика \"") + graphicName + "\"";
-      const ImageName name = names.For(cellFolder, cell.name + "." + graphicName, described);
-      const CellPicture picture =
-          LayOutCell(library, settings, c, g, RenderMode::File, kFilePixelsPerInch, writer);
-      LogCapped(log, described, picture.geometry);
-      const auto written = WriteImage(
-          job, writer, name, format, described, picture.ImageWidth(), picture.ImageHeight(),
-          [&](Canvas& canvas) { DrawCell(canvas, library, settings, picture); });
-      if (!written) {
-        return std::unexpected(written.error());
-      }
-      if (!*written) {
-        return ExportOutcome::Refused;
-      }
-      ++cellImageCount;
-      log.LogMessage("%i:\t%i:\t%s\r\n", cellImageCount,
-                     Utf8ToCp1251(job.output.DisplayPath(name.relative)));
+      cellImages.push_back({c, g, g + 1 == graphics});
     }
-    progress.StepProgress();
-    progress.Repaint();
+    if (graphics == 0) {
+      cellImages.push_back({c, -1, true});
+    }
+  }
+  int cellImageCount = 0;
+  PreparedOrderedMap(
+      pool, cellImages.size(), [&](std::size_t) { return writer.ForPicture(); },
+      [&](std::size_t k, std::unique_ptr<ImageWriter>& apart) {
+        const CellImage image = cellImages[k];
+        if (image.graphic < 0) {
+          return DrawnPicture{};
+        }
+        return Drawn<CellPicture>(
+            std::move(apart), writer, format,
+            [&](TextMeasure& measure) {
+              return LayOutCell(library, settings, image.cell, image.graphic, RenderMode::File,
+                                kFilePixelsPerInch, measure);
+            },
+            [&](Canvas& canvas, const CellPicture& picture) {
+              DrawCell(canvas, library, settings, picture);
+            });
+      },
+      [&](std::size_t k, DrawnPicture&& picture) {
+        const CellImage image = cellImages[k];
+        if (image.graphic >= 0) {
+          const Cell& cell = library.cells[image.cell];
+          const std::string& graphicName =
+              cell.graphics[static_cast<std::size_t>(image.graphic)].name;
+          const std::string described = Utf8ToCp1251("корпус \"") + cell.name
+                                        + Utf8ToCp1251("\", графика \"") + graphicName + "\"";
+          const ImageName name = names.For(cellFolder, cell.name + "." + graphicName, described);
+          LogCapped(log, described, picture.geometry);
+          if (!written(WriteImage(job, name, described, picture))) {
+            return false;
+          }
+          ++cellImageCount;
+          log.LogMessage("%i:\t%i:\t%s\r\n", cellImageCount,
+                         Utf8ToCp1251(job.output.DisplayPath(name.relative)));
+        }
+        if (image.lastOfCell) {
+          progress.StepProgress();
+          progress.Repaint();
+        }
+        return true;
+      },
+      window);
+  if (failure) {
+    return std::unexpected(std::move(*failure));
+  }
+  if (refused) {
+    return ExportOutcome::Refused;
   }
 
   const std::string symbolFolder = base + "/" + std::string(kSymbolFolder);
@@ -224,31 +297,47 @@ ExportResult ExportImageSet(ExportJob& job, ImageWriter& writer) {
   }
   log.WriteText("\r\n\tУГО:\r\n");
 
-  int symbolImageCount = 0;
+  std::vector<std::size_t> symbols;
   for (std::size_t s = 0; s < library.symbols.size(); ++s) {
-    if (!job.selection.SymbolChecked(s)) {
-      continue;
+    if (job.selection.SymbolChecked(s)) {
+      symbols.push_back(s);
     }
-    const Symbol& symbol = library.symbols[s];
-    const std::string described = Utf8ToCp1251("УГО \"") + symbol.name + "\"";
-    const ImageName name = names.For(symbolFolder, symbol.name, described);
-    const SymbolPicture picture =
-        LayOutSymbol(library, settings, s, RenderMode::File, kFilePixelsPerInch);
-    LogCapped(log, described, picture.geometry);
-    const auto written = WriteImage(
-        job, writer, name, format, described, picture.ImageWidth(), picture.ImageHeight(),
-        [&](Canvas& canvas) { DrawSymbol(canvas, library, settings, picture); });
-    if (!written) {
-      return std::unexpected(written.error());
-    }
-    if (!*written) {
-      return ExportOutcome::Refused;
-    }
-    ++symbolImageCount;
-    log.LogMessage("%i:\t%i:\t%s\r\n", symbolImageCount,
-                   Utf8ToCp1251(job.output.DisplayPath(name.relative)));
-    progress.StepProgress();
-    progress.Repaint();
+  }
+  int symbolImageCount = 0;
+  PreparedOrderedMap(
+      pool, symbols.size(), [&](std::size_t) { return writer.ForPicture(); },
+      [&](std::size_t k, std::unique_ptr<ImageWriter>& apart) {
+        return Drawn<SymbolPicture>(
+            std::move(apart), writer, format,
+            [&](TextMeasure&) {
+              return LayOutSymbol(library, settings, symbols[k], RenderMode::File,
+                                  kFilePixelsPerInch);
+            },
+            [&](Canvas& canvas, const SymbolPicture& picture) {
+              DrawSymbol(canvas, library, settings, picture);
+            });
+      },
+      [&](std::size_t k, DrawnPicture&& picture) {
+        const Symbol& symbol = library.symbols[symbols[k]];
+        const std::string described = Utf8ToCp1251("УГО \"") + symbol.name + "\"";
+        const ImageName name = names.For(symbolFolder, symbol.name, described);
+        LogCapped(log, described, picture.geometry);
+        if (!written(WriteImage(job, name, described, picture))) {
+          return false;
+        }
+        ++symbolImageCount;
+        log.LogMessage("%i:\t%i:\t%s\r\n", symbolImageCount,
+                       Utf8ToCp1251(job.output.DisplayPath(name.relative)));
+        progress.StepProgress();
+        progress.Repaint();
+        return true;
+      },
+      window);
+  if (failure) {
+    return std::unexpected(std::move(*failure));
+  }
+  if (refused) {
+    return ExportOutcome::Refused;
   }
 
   progress.SetStatusText("Набор изображений элементов библиотеки успешно сформирован.");

@@ -25,6 +25,11 @@ class ImageWriter : public TextMeasure {
   virtual std::unique_ptr<RasterImage> CreateImage(int width, int height) = 0;
   // Whether Encode can produce this format, given in lower case without a dot.
   virtual bool CanWrite(std::string_view format) = 0;
+  // A writer for one picture, so that pictures can be made side by side: it measures and draws
+  // with fonts of its own, which it makes and gives back on the one thread that uses it and then
+  // drops it. Asked for on the thread that owns this writer. nullptr: this writer draws one
+  // picture at a time, itself.
+  virtual std::unique_ptr<ImageWriter> ForPicture() { return nullptr; }
 };
 
 }  // namespace lorventa

@@ -2,17 +2,22 @@
 
 #include "core/Printf.h"
 #include "core/ProcessId.h"
+#include "core/RegularFile.h"
 #include "settings/IniFormat.h"
 #include "settings/SettingValue.h"
 #include "settings/SettingsSchema.h"
 
 #include <fstream>
-#include <iterator>
 #include <optional>
+#include <string>
 #include <system_error>
+#include <unordered_map>
+#include <vector>
 
 namespace lorventa {
 namespace {
+
+constexpr std::size_t kMaxSettingsFileBytes = std::size_t{64} * 1024 * 1024;
 
 bool IsTable(const SettingSpec& setting) {
   return setting.kind == SettingKind::CharacterTable || setting.kind == SettingKind::WordMapping;
@@ -69,6 +74,56 @@ std::string ComposeFile(ScalarText scalarText, TableRows tableRows) {
   return writer.Text();
 }
 
+// A file of settings holds at least one section of the schema; anything else (UTF-16, lines
+// ended by CR alone, random bytes, an empty file) is no settings file at all.
+bool HasSettingsSection(const IniDocument& document) {
+  for (const SettingSpec& setting : SettingsSchema()) {
+    if (document.HasSection(setting.section)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Each scalar takes the first entry of its key in its section, in one pass over the entries of
+// the sections that hold scalars: looking every key up in turn would read a section once per key.
+void ReadScalars(Settings& settings, const IniDocument& document) {
+  struct Slot {
+    const SettingSpec* setting;
+    bool seen = false;
+  };
+  std::vector<Slot> slots;
+  std::unordered_map<std::string, std::unordered_map<std::string, std::size_t>> bySection;
+  for (const SettingSpec& setting : SettingsSchema()) {
+    if (!IsTable(setting)) {
+      bySection[IniDocument::AsciiUpper(setting.section)].try_emplace(
+          IniDocument::AsciiUpper(setting.key), slots.size());
+      slots.push_back({&setting});
+    }
+  }
+  for (const auto& [section, keys] : bySection) {
+    document.ForEachEntry(section, [&](const IniEntry& entry) {
+      if (!entry.hasEquals) {
+        return;
+      }
+      const auto found = keys.find(IniDocument::AsciiUpper(entry.key));
+      if (found == keys.end() || slots[found->second].seen) {
+        return;
+      }
+      Slot& slot = slots[found->second];
+      slot.seen = true;
+      if (!AssignStoredText(settings, *slot.setting, entry.value)) {
+        AssignStoredText(settings, *slot.setting, slot.setting->missingText);
+      }
+    });
+  }
+  for (const Slot& slot : slots) {
+    if (!slot.seen) {
+      AssignStoredText(settings, *slot.setting, slot.setting->missingText);
+    }
+  }
+}
+
 std::string FileName(const std::filesystem::path& file) {
   return file.string();
 }
@@ -77,15 +132,37 @@ SettingsError WriteError(const std::filesystem::path& file) {
   return {Sprintf("Не удалось записать файл настроек \"%s\".", FileName(file))};
 }
 
-// The new text goes to a file beside the old one first; only a complete write replaces it.
-std::expected<void, SettingsError> ReplaceFile(const std::filesystem::path& file,
+// The file a chain of symbolic links ends at; nullopt for a chain that loops or cannot be read.
+std::optional<std::filesystem::path> LinkTarget(const std::filesystem::path& file) {
+  constexpr int kMaxLinks = 40;  // as the kernel's own limit for one path
+  std::filesystem::path target = file;
+  std::error_code error;
+  for (int links = 0; std::filesystem::is_symlink(target, error); ++links) {
+    const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+    if (error || links == kMaxLinks) {
+      return std::nullopt;
+    }
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return target;
+}
+
+// The new text goes to a file beside the old one first; only a complete write replaces it. A
+// settings file that is a symbolic link (kept with other configuration files and linked in) is
+// written where the link points, and the link stays.
+std::expected<void, SettingsError> ReplaceFile(const std::filesystem::path& userPath,
                                                std::string_view bytes) {
+  const std::optional<std::filesystem::path> resolved = LinkTarget(userPath);
+  if (!resolved) {
+    return std::unexpected(WriteError(userPath));
+  }
+  const std::filesystem::path& file = *resolved;
   std::error_code error;
   const std::filesystem::path folder = file.parent_path();
   if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
     std::filesystem::create_directories(folder, error);
     if (error) {
-      return std::unexpected(WriteError(file));
+      return std::unexpected(WriteError(userPath));
     }
   }
   // A name of its own for every save: two programs may write the same settings at once (the
@@ -101,18 +178,18 @@ std::expected<void, SettingsError> ReplaceFile(const std::filesystem::path& file
     if (!out) {
       out.close();
       std::filesystem::remove(temporary, error);
-      return std::unexpected(WriteError(file));
+      return std::unexpected(WriteError(userPath));
     }
     out.close();
     if (!out) {
       std::filesystem::remove(temporary, error);
-      return std::unexpected(WriteError(file));
+      return std::unexpected(WriteError(userPath));
     }
   }
   std::filesystem::rename(temporary, file, error);
   if (error) {
     std::filesystem::remove(temporary, error);
-    return std::unexpected(WriteError(file));
+    return std::unexpected(WriteError(userPath));
   }
   return {};
 }
@@ -150,61 +227,58 @@ std::string DefaultSettingsFileText() {
                      });
 }
 
-void ReadSettingsText(Settings& settings, std::string_view fileText) {
+bool ReadSettingsText(Settings& settings, std::string_view fileText) {
   const IniDocument document = IniDocument::Parse(fileText);
+  if (!HasSettingsSection(document)) {
+    settings = Settings{};
+    return false;
+  }
+  ReadScalars(settings, document);
   for (const SettingSpec& setting : SettingsSchema()) {
-    if (!IsTable(setting)) {
-      const auto stored = document.Find(setting.section, setting.key);
-      if (!stored || !AssignStoredText(settings, setting, *stored)) {
-        AssignStoredText(settings, setting, setting.missingText);
-      }
-      continue;
-    }
-    static const std::vector<IniEntry> kNoEntries;
-    const std::vector<IniEntry>* found = document.Entries(setting.section);
-    const std::vector<IniEntry>& entries = found != nullptr ? *found : kNoEntries;
     if (setting.kind == SettingKind::CharacterTable) {
       CharTable& table = settings.Table(static_cast<CharTableSetting>(setting.slot));
       table.clear();
-      for (const IniEntry& entry : entries) {
+      table.reserve(document.EntryCount(setting.section));
+      document.ForEachEntry(setting.section, [&table](const IniEntry& entry) {
         const auto key = ParseCode(entry.key);
         const auto replacement = ParseCode(entry.value);
         if (key && replacement) {
           table.push_back({CharOfCode(*key), CharOfCode(*replacement)});
         }
-      }
-    } else {
+      });
+    } else if (setting.kind == SettingKind::WordMapping) {
       MappingTable& table = settings.Mapping(static_cast<MappingSetting>(setting.slot));
       table.clear();
-      for (const IniEntry& entry : entries) {
-        table.push_back({entry.key, entry.value});
-      }
+      table.reserve(document.EntryCount(setting.section));
+      document.ForEachEntry(setting.section, [&table](const IniEntry& entry) {
+        table.push_back({std::string(entry.key), std::string(entry.value)});
+      });
     }
   }
+  return true;
 }
 
-std::expected<void, SettingsError> LoadSettings(Settings& settings,
-                                                const std::filesystem::path& file) {
+std::expected<SettingsLoad, SettingsError> LoadSettings(Settings& settings,
+                                                        const std::filesystem::path& file) {
   std::error_code error;
   if (!std::filesystem::exists(file, error) && !error) {
     auto written = WriteDefaultSettings(file);
     ReadSettingsText(settings, DefaultSettingsFileText());
-    return written;
+    if (!written) {
+      return std::unexpected(written.error());
+    }
+    return SettingsLoad{};
   }
-  std::ifstream in;
-  if (!std::filesystem::is_directory(file, error)) {
-    in.open(file, std::ios::binary);
-  }
-  std::string text;
-  if (in) {
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  if (!in.is_open() || in.bad()) {
+  const auto text = ReadRegularFile(file, kMaxSettingsFileBytes);
+  if (!text) {
+    if (text.error() == FileReadError::TooLarge) {
+      return std::unexpected(SettingsError{
+          Sprintf("Файл настроек \"%s\" больше 64 МБ и не прочитан.", FileName(file))});
+    }
     return std::unexpected(
         SettingsError{Sprintf("Не удалось прочитать файл настроек \"%s\".", FileName(file))});
   }
-  ReadSettingsText(settings, text);
-  return {};
+  return SettingsLoad{ReadSettingsText(settings, *text)};
 }
 
 std::expected<void, SettingsError> SaveSettings(const Settings& settings,

@@ -1,5 +1,7 @@
 #include "workflow/BuiltInTargets.h"
 
+#include "conditioning/NameFilter.h"
+#include "core/Cp1251.h"
 #include "export/kicad/KicadExport.h"
 #include "export/kicad6/Kicad6Export.h"
 #include "export/pads/PadsExport.h"
@@ -21,6 +23,14 @@ std::expected<ExportOutcome, Fatal> RunKicad6(SaveContext& context) {
   return RunExport(context, ExportKicad6);
 }
 
+// Every Expedition output's stem is the base name and a suffix through the file-name filter,
+// which changes character by character.
+std::string ExpeditionStem(const Settings& settings, std::string_view baseName) {
+  const auto table = SettingsOf(SettingsTarget::Expedition).filters.fileName;
+  const std::string stem = Utf8ToCp1251(baseName);
+  return table ? NameFilter(settings.Table(*table)).Apply(stem) : stem;
+}
+
 }  // namespace
 
 SaveTargets BuiltInSaveTargets() {
@@ -35,6 +45,7 @@ SaveTargets BuiltInSaveTargets() {
       .fileTypeLabel = "Expedition (hkp, sym)",
       .patterns = {"*.hkp", "*.1"},
       .run = RunExpeditionSave,
+      .outputStem = ExpeditionStem,
   });
   targets.Register({
       .cliName = "pads",

@@ -1,6 +1,9 @@
 #include "workflow/ImageSetTarget.h"
 
+#include "conditioning/NameFilter.h"
+#include "core/Cp1251.h"
 #include "preview/ImageSetExport.h"
+#include "settings/TargetSettings.h"
 
 namespace lorventa {
 
@@ -20,6 +23,10 @@ void RegisterImageSetTarget(SaveTargets& targets, ImageWriter& writer) {
       context.host.SetStatusText("");
     }
     return result;
+  };
+  // The set's folder is the base name through the image file-name filter.
+  target.outputStem = [](const Settings& settings, std::string_view baseName) {
+    return NameFilter(settings.Table(kImageFileNameFilter)).Apply(Utf8ToCp1251(baseName));
   };
   targets.Register(std::move(target));
 }

@@ -24,6 +24,12 @@ const SaveTargetDescriptor* SaveTargets::Find(std::string_view cliName) const {
   return nullptr;
 }
 
+std::string OutputStem(const SaveTargetDescriptor& target,
+                       const Settings& settings,
+                       std::string_view baseName) {
+  return target.outputStem ? target.outputStem(settings, baseName) : std::string(baseName);
+}
+
 ExportResult RunExport(SaveContext& context,
                        const std::function<ExportResult(ExportJob&)>& exportFunction) {
   Document& document = context.document;
@@ -31,6 +37,7 @@ ExportResult RunExport(SaveContext& context,
   // dates its files.
   ExportJob job{document.library, document.selection, document.settings, document.log,
                 context.output,   context.host,       context.path.name, {}};
+  job.threads = document.threads;
   const ExportResult result = exportFunction(job);
   document.log.Flush();
   if (result && *result == ExportOutcome::Finished && !job.closingText.empty()) {

@@ -46,7 +46,16 @@ struct SaveTargetDescriptor {
   std::string fileTypeLabel;          // the save dialog's file type: "PADS (c, d, p)"
   std::vector<std::string> patterns;  // "*.c", "*.d", "*.p"
   SaveRun run;
+  // What every output name of a run with this base name (UTF-8) starts with, once the target's
+  // filters have had it: two runs into one folder with equal stems write the same files. Empty:
+  // the base name itself.
+  std::function<std::string(const Settings&, std::string_view baseName)> outputStem = {};
 };
+
+// The stem of the target's outputs for a base name (see outputStem).
+std::string OutputStem(const SaveTargetDescriptor& target,
+                       const Settings& settings,
+                       std::string_view baseName);
 
 class SaveTargets {
  public:

@@ -1,5 +1,6 @@
 #include "workflow/SettingsLocation.h"
 
+#include "core/Printf.h"
 #include "settings/IniFile.h"
 
 #include <cstdlib>
@@ -71,7 +72,20 @@ std::filesystem::path SettingsFilePath() {
 }
 
 bool LoadDocumentSettings(Document& document, Host& host) {
-  return Report(LoadSettings(document.settings, SettingsFileOf(document)), host);
+  const std::filesystem::path& file = SettingsFileOf(document);
+  const auto loaded = LoadSettings(document.settings, file);
+  if (!loaded) {
+    host.ShowError(loaded.error().message);
+    return false;
+  }
+  if (loaded->recognised) {
+    document.unrecognisedSettingsReported = false;
+  } else if (!document.unrecognisedSettingsReported) {
+    document.unrecognisedSettingsReported = true;
+    host.ShowMessage(Sprintf("Файл настроек не распознан, используются настройки по умолчанию: %s",
+                             file.string()));
+  }
+  return true;
 }
 
 bool SaveDocumentSettings(Document& document, Host& host) {

@@ -24,7 +24,8 @@ std::filesystem::path SettingsFilePath();
 
 // What every activation of the main window does before anything else: works out the settings
 // file (unless document.settingsFile is already set) and loads it, creating it with the defaults
-// on a first start. A file that cannot be read or created is reported through host.ShowError.
+// on a first start. A file that cannot be read or created is reported through host.ShowError; a
+// file that is no settings file is reported once through host.ShowMessage, and the defaults used.
 bool LoadDocumentSettings(Document& document, Host& host);
 // OK and "Применить" in the settings dialog, and the Expedition save after its reminder.
 bool SaveDocumentSettings(Document& document, Host& host);

@@ -108,7 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
                     UsageCase{"fatal_outranks", "broken.lia nounit.lia", 1},
                     UsageCase{"unclosed_record", "cut.lia", 3},
                     UsageCase{"folder_as_library", "dir.lia", 1},
-                    UsageCase{"folder_as_settings", "--settings settings example.lia", 1}),
+                    UsageCase{"folder_as_settings", "--settings settings example.lia", 1},
+                    UsageCase{"jobs_attached", "-j4 example.lia", 0},
+                    UsageCase{"jobs_spelled_out", "--jobs=2 example.lia", 0},
+                    UsageCase{"no_jobs", "-j 0 example.lia", 2},
+                    UsageCase{"jobs_no_number", "--jobs many example.lia", 2},
+                    UsageCase{"jobs_beyond_any_machine", "-j 100000 example.lia", 2}),
     lorventa::test::CaseName());
 
 TEST_F(ConvertTest, AReaderErrorNamesCodeAndLineOnStandardError) {

@@ -64,5 +64,16 @@ TEST(LookupMappingTest, WholeKeyWithoutRegardToCase) {
   EXPECT_EQ(LookupMapping(table, "\xE4\xE4"), "IC");
 }
 
+// Building a filter reads each row once (its cost is measured in bench/ScaleBench.cpp): of two
+// million rows, a hand-made table gone wild, the first row of a key still decides.
+TEST(NameFilterScaleTest, AHugeTableIsReadOnce) {
+  std::vector<CharTableRow> table(2'000'000, CharTableRow{"a", "b"});
+  table.front() = {"A", "x"};
+
+  const NameFilter filter(table);
+
+  EXPECT_EQ(filter.Apply("aAc"), "xxc");
+}
+
 }  // namespace
 }  // namespace lorventa

@@ -378,5 +378,29 @@ TEST_F(PinNameAgreementTest, CopyNamesThatMeetAnotherSymbolGetASuffix) {
   EXPECT_EQ(library.symbolNames.Find("U3#1_2"), 4);
 }
 
+// A gate of 100 000 pins named alike (a power connector drawn as one gate) is numbered whole;
+// comparing every pin with every other took over a minute (bench/ScaleBench.cpp measures it).
+TEST_F(PinNameAgreementTest, AHundredThousandPinsNamedAlikeInOneGate) {
+  std::vector<PinSpec> symbolPins;
+  std::vector<GatePin> partPins;
+  const int sym = AddSymbol("CONN", {});
+  for (int number = 1; number <= 100000; ++number) {
+    symbolPins.push_back({number, "GND"});
+    partPins.push_back({1, number, "GND", sym});
+  }
+  library.symbols.clear();
+  library.symbolNames.Clear();
+  AddSymbol("CONN", symbolPins);
+  const int part = AddPart("X1", partPins);
+  RebuildKeyIndexes(library);
+  Agree();
+
+  const std::vector<const PartPin*> pins = PinsOf(part);
+  ASSERT_EQ(pins.size(), 100000U);
+  EXPECT_EQ(pins[0]->pinName, "GND_1");
+  EXPECT_EQ(pins[1]->pinName, "GND_2");
+  EXPECT_EQ(pins[99999]->pinName, "GND_100000");
+}
+
 }  // namespace
 }  // namespace lorventa

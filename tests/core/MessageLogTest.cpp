@@ -76,5 +76,37 @@ TEST_F(MessageLogTest, ReportsAFileThatCannotBeCreated) {
   EXPECT_FALSE(log.IsOpen());
 }
 
+// Lines kept for later are numbered when written, on from the lines logged before them, and come
+// out byte for byte as the same lines logged at that moment.
+TEST_F(MessageLogTest, PendingLinesAreNumberedWhenWritten) {
+  PendingLog pending;
+  pending.LogMessage("%i:\t%i:\t%s.%s\r\n", 7, "CELL", "\xC3\xF0");
+  pending.LogMessage("\r\n%i:\tСлишком много (%i%%)!\r\n", 3);
+  pending.LogMessage("%i:\t100%% \"%s\"\r\n", "x");
+  EXPECT_EQ(pending.Size(), 3u);
+
+  MessageLog direct;
+  direct.CreateInMemory();
+  MessageLog later;
+  later.CreateInMemory();
+  for (MessageLog* log : {&direct, &later}) {
+    log->LogMessage("%i:\tfirst\r\n");
+    log->EndCommandLog();
+    log->LogMessage("%i:\tsecond\r\n");
+  }
+  direct.LogMessage("%i:\t%i:\t%s.%s\r\n", 7, "CELL", "\xC3\xF0");
+  direct.LogMessage("\r\n%i:\tСлишком много (%i%%)!\r\n", 3);
+  direct.LogMessage("%i:\t100%% \"%s\"\r\n", "x");
+  later.Write(pending);
+  EXPECT_EQ(later.MemoryText(), direct.MemoryText());
+  EXPECT_EQ(later.logCount, 4);
+  EXPECT_NE(later.MemoryText().find("3:\t7:\tCELL.\xC3\xF0\r\n\r\n4:\t"), std::string::npos);
+
+  // A closed log still counts the lines, as LogMessage does.
+  MessageLog closed;
+  closed.Write(pending);
+  EXPECT_EQ(closed.logCount, 3);
+}
+
 }  // namespace
 }  // namespace lorventa

@@ -5,6 +5,7 @@
 
 #include <clocale>
 #include <string>
+#include <sys/mman.h>
 
 namespace lorventa {
 namespace {
@@ -75,6 +76,23 @@ TEST(PrintfLocaleTest, KeepsThePointUnderACommaLocale) {
   ASSERT_STREQ(probe, "1,5") << "the locale does not use a comma";
   EXPECT_EQ(Sprintf("%g %.1f %.0f %03.0f", 0.25, 2.5, 3.0, 7.0), "0.25 2.5 3 007");
   std::setlocale(LC_ALL, "C");
+}
+
+// A text over 2 GiB is copied as it is: its length never wraps into a 32-bit number that the
+// padding would then make up with another 2 GiB of blanks. The pages are never written, so they
+// cost no memory; only the result does.
+TEST(PrintfSizeTest, ATextOver2GiBGetsNoPadding) {
+  constexpr std::size_t kSize = (std::size_t{1} << 31) + 7;
+  void* pages =
+      ::mmap(nullptr, kSize, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  ASSERT_NE(pages, MAP_FAILED);
+  const std::string_view text(static_cast<const char*>(pages), kSize);
+
+  const std::string out = Sprintf("%s|", text);
+
+  EXPECT_EQ(out.size(), kSize + 1);
+  EXPECT_EQ(out.front(), '\0');
+  ::munmap(pages, kSize);
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ inline std::string Record(std::string_view wholeList) {
 }
 
 struct ReaderFixture {
-  explicit ReaderFixture(FileUnits units = FileUnits::MM) : context{library, units, log} {}
+  explicit ReaderFixture(FileUnits units = FileUnits::MM)
+      : context{library, units, log, nullptr, {}} {}
 
   int AddPadStyle(std::string name) {
     const int index = static_cast<int>(library.padStyles.size());

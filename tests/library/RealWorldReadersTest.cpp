@@ -82,7 +82,7 @@ TEST_P(RealWorldReadersTest, EveryStylePatternAndSymbolReads) {
 
   Library library;
   MessageLog log;
-  ReadContext context{library, *units, log};
+  ReadContext context{library, *units, log, nullptr, {}};
   while (const auto record = scanner.ExtractRecord()) {
     const auto offset = static_cast<std::size_t>(record->data() - text.data());
     if (offset >= libraryEnd) {

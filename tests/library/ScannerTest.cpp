@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <type_traits>
@@ -191,15 +192,19 @@ struct NumberCase {
   const char* text;
   FileUnits units;
   bool convert;
-  double expected;
+  std::optional<double> expected;  // nullopt: no number
 };
 
 class ParseNumberTest : public testing::TestWithParam<NumberCase> {};
 
 TEST_P(ParseNumberTest, ReadsValue) {
   const NumberCase& c = GetParam();
-  const double value = c.convert ? ParseLength(c.text, c.units) : ParseNumber(c.text);
-  EXPECT_DOUBLE_EQ(value, c.expected);
+  const std::optional<double> value =
+      c.convert ? ParseLength(c.text, c.units) : ParseNumber(c.text);
+  ASSERT_EQ(value.has_value(), c.expected.has_value());
+  if (value) {
+    EXPECT_DOUBLE_EQ(*value, *c.expected);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -212,12 +217,20 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"leading_comma_skipped", ",5", FileUnits::MM, false, 5.0},
         NumberCase{"after_keyword", "holeDiam -0.9)", FileUnits::MM, false, -0.9},
         NumberCase{"exponent", "1e2)", FileUnits::MM, false, 100.0},
-        NumberCase{"glued_unit_unparsable", "35mil", FileUnits::Mil, false, kUnparsableNumber},
-        NumberCase{"nothing", ")", FileUnits::Mil, false, kUnparsableNumber},
+        // Text that is no number is no number, not 2e9 (which every export then wrote).
+        NumberCase{"glued_unit_unparsable", "35mil", FileUnits::Mil, false, std::nullopt},
+        NumberCase{"nothing", ")", FileUnits::Mil, false, std::nullopt},
+        NumberCase{"not_a_number", "NaN)", FileUnits::Mil, false, std::nullopt},
+        NumberCase{"hexadecimal", "0x10)", FileUnits::Mil, false, std::nullopt},
+        NumberCase{"two_points", "1.2.3)", FileUnits::Mil, false, std::nullopt},
+        NumberCase{"infinity", "inf)", FileUnits::Mil, false, std::nullopt},
+        // 1e308 is a number, but not as inches in millimetres.
+        NumberCase{"huge_number", "1e308)", FileUnits::Inch, false, 1e308},
+        NumberCase{"huge_length", "1e308)", FileUnits::Inch, true, std::nullopt},
         NumberCase{"mil_library", "35.0", FileUnits::Mil, true, 0.889},
         NumberCase{"mil_word", "35.0 mil", FileUnits::Mil, true, 0.889},
         NumberCase{"mm_word_in_mil_library", "0.889 mm", FileUnits::Mil, true, 0.889},
-        NumberCase{"glued_mm", "0.5mm", FileUnits::Mil, true, kUnparsableNumber * 0.0254},
+        NumberCase{"glued_mm", "0.5mm", FileUnits::Mil, true, std::nullopt},
         NumberCase{"inch_library", "1.0", FileUnits::Inch, true, 25.4},
         NumberCase{"mil_in_inch_library", "1.0 mil", FileUnits::Inch, true, 0.0254},
         NumberCase{"inch_word", "2 inch", FileUnits::MM, true, 50.8},

@@ -1,14 +1,22 @@
+#include "core/Printf.h"
 #include "core/ProcessId.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
 #include "support/CaseName.h"
+#include "support/TempPath.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace lorventa {
@@ -183,6 +191,8 @@ const std::vector<LoadCase>& LoadCases() {
       {"missing_section_loads_empty_table",                           DefaultsWithoutSection("MG_PartPinTypeReplace"),
        &MissingSectionLoadsEmptyTable},
       {"missing_keys_take_if_missing",                           "[ViewTools]\r\nFontSize=12\r\n",                             &MissingKeysTakeIfMissing                    },
+      {"utf8_byte_order_mark_is_skipped",                           "\xEF\xBB\xBF[ViewTools]\r\nFontSize=12\r\n",
+       &MissingKeysTakeIfMissing},
       {"unparsable_values_count_as_missing",
        "[ViewTools]\r\nHintBorderWidth=abc\r\nBackground=red\r\n[MG_Cells]\r\nMG_OnCellAttrUp="
        "yes\r\n"
@@ -411,6 +421,190 @@ TEST_F(SettingsFileTest, DefaultsReplaceAnEditedFile) {
   ASSERT_TRUE(LoadSettings(settings, file));
   EXPECT_TRUE(settings.Flag(FlagSetting::ShowGrid));
   EXPECT_EQ(ReadFile(file), ExpectedDefaults());
+}
+
+// Files that hold no section of the settings at all: the defaults are used (tables included, not
+// left empty), and the file stays as it is until the person saves.
+std::string Utf16(std::string_view text) {
+  std::string out = "\xFF\xFE";
+  for (char c : text) {
+    out += c;
+    out += '\0';
+  }
+  return out;
+}
+
+std::string CrOnly(std::string text) {
+  std::string out;
+  for (char c : text) {
+    if (c != '\n') {
+      out += c;
+    }
+  }
+  return out;
+}
+
+struct UnrecognisedCase {
+  const char* name;
+  std::string fileText;
+};
+
+const std::vector<UnrecognisedCase>& UnrecognisedCases() {
+  static const std::vector<UnrecognisedCase> cases{
+      {"empty",                 ""                                   },
+      {"utf16",                 Utf16(ExpectedDefaults())            },
+      {"cr_only_line_ends",     CrOnly(ExpectedDefaults())           },
+      {"random_bytes",          "\x8F\x01[\xC3\x00\x7F]=\xFF\r\n\x02"},
+      {"only_foreign_sections", "[Mine]\r\nkept=no\r\n"              },
+  };
+  return cases;
+}
+
+class UnrecognisedSettingsTest : public testing::TestWithParam<UnrecognisedCase> {
+ protected:
+  void SetUp() override {
+    file = test::TestTempPath(".ini");
+    WriteFile(file, GetParam().fileText);
+  }
+  void TearDown() override { fs::remove(file); }
+  fs::path file;
+};
+
+TEST_P(UnrecognisedSettingsTest, LoadsTheDefaultsAndKeepsTheFile) {
+  Settings settings;
+  settings.SetColour(ColourSetting::ColorTop, 7);
+  settings.Table(CharTableSetting::MG_CellNameSwap).clear();
+
+  const auto loaded = LoadSettings(settings, file);
+
+  ASSERT_TRUE(loaded);
+  EXPECT_FALSE(loaded->recognised);
+  EXPECT_EQ(settings, Settings{});
+  EXPECT_EQ(ReadFile(file), GetParam().fileText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         UnrecognisedSettingsTest,
+                         testing::ValuesIn(UnrecognisedCases()),
+                         test::CaseName());
+
+TEST_F(SettingsFileTest, ARecognisedFileSaysSo) {
+  const fs::path file = folder / "lorventa.ini";
+  WriteFile(file, "[ViewTools]\r\nFontSize=16\r\n");
+  Settings settings;
+  const auto loaded = LoadSettings(settings, file);
+  ASSERT_TRUE(loaded);
+  EXPECT_TRUE(loaded->recognised);
+  EXPECT_EQ(settings.IntegerText(IntegerSetting::FontSize), "16");
+}
+
+// What cannot be read as a file of settings is the "cannot read" error, returned at once, with the
+// settings in memory unchanged: a read error, a FIFO (which would wait for a writer), a device
+// that never ends.
+void ExpectUnreadable(const fs::path& file, std::string_view wanted) {
+  Settings settings;
+  settings.SetColour(ColourSetting::ColorTop, 7);
+  const auto started = std::chrono::steady_clock::now();
+
+  const auto loaded = LoadSettings(settings, file);
+
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+  ASSERT_FALSE(loaded);
+  EXPECT_EQ(loaded.error().message, Sprintf(wanted, file.string()));
+  EXPECT_EQ(settings.Colour(ColourSetting::ColorTop), 7);
+}
+
+constexpr std::string_view kCannotRead = "Не удалось прочитать файл настроек \"%s\".";
+
+TEST(SettingsReadErrorTest, AReadErrorIsReportedNotThrown) {
+  // Reading this process's memory from address 0 fails with an I/O error.
+  ExpectUnreadable("/proc/self/mem", kCannotRead);
+}
+
+TEST(SettingsReadErrorTest, ADeviceIsNotRead) {
+  ExpectUnreadable("/dev/zero", kCannotRead);
+}
+
+TEST(SettingsReadErrorTest, AFifoIsNotWaitedFor) {
+  const fs::path fifo = test::TestTempPath(".fifo");
+  fs::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Should the load wait for a writer after all, one comes after a while, so the test fails
+  // instead of hanging.
+  std::promise<void> done;
+  std::thread writer([&fifo, finished = done.get_future()] {
+    if (finished.wait_for(std::chrono::seconds(3)) == std::future_status::timeout) {
+      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        ::close(fd);
+      }
+    }
+  });
+  ExpectUnreadable(fifo, kCannotRead);
+  done.set_value();
+  writer.join();
+  fs::remove(fifo);
+}
+
+TEST(SettingsReadErrorTest, AFileOver64MegabytesIsNotRead) {
+  const fs::path file = test::TestTempPath(".ini");
+  WriteFile(file, "[ViewTools]\r\nFontSize=16\r\n");
+  fs::resize_file(file, std::uintmax_t{64} * 1024 * 1024 + 1);  // sparse: costs no disc space
+  ExpectUnreadable(file, "Файл настроек \"%s\" больше 64 МБ и не прочитан.");
+  fs::remove(file);
+}
+
+// A settings file kept elsewhere and linked in stays a link: saving writes where it points.
+TEST_F(SettingsFileTest, SavingThroughASymbolicLinkKeepsTheLink) {
+  fs::create_directories(folder / "dotfiles");
+  const fs::path target = folder / "dotfiles" / "lorventa.ini";
+  const fs::path link = folder / "lorventa.ini";
+  WriteFile(target, "[ViewTools]\r\nFontSize=16\r\n");
+  fs::create_symlink(fs::path("dotfiles") / "lorventa.ini", link);
+
+  ASSERT_TRUE(SaveSettings(Settings{}, link));
+
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fs::read_symlink(link), fs::path("dotfiles") / "lorventa.ini");
+  EXPECT_EQ(ReadFile(target), ExpectedDefaults());
+}
+
+TEST_F(SettingsFileTest, AFirstStartThroughADanglingLinkCreatesItsTarget) {
+  fs::create_directories(folder / "dotfiles");
+  const fs::path target = folder / "dotfiles" / "lorventa.ini";
+  const fs::path link = folder / "lorventa.ini";
+  fs::create_symlink(target, link);
+  Settings settings;
+
+  ASSERT_TRUE(LoadSettings(settings, link));
+
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadFile(target), ExpectedDefaults());
+}
+
+TEST_F(SettingsFileTest, ALinkThatLoopsIsAWriteError) {
+  const fs::path link = folder / "lorventa.ini";
+  fs::create_symlink(link, link);
+  const auto saved = SaveSettings(Settings{}, link);
+  ASSERT_FALSE(saved);
+  EXPECT_EQ(saved.error().message,
+            Sprintf("Не удалось записать файл настроек \"%s\".", link.string()));
+  EXPECT_TRUE(fs::is_symlink(link));
+}
+
+// Each section header is found by its name among many (the cost is measured in
+// bench/ScaleBench.cpp).
+TEST(SettingsScaleTest, TwoHundredThousandSectionsStillFindTheirOwn) {
+  std::string text;
+  for (int i = 0; i < 200000; ++i) {
+    text += "[Section" + std::to_string(i) + "]\r\nkey=value\r\n";
+  }
+  text += "[ViewTools]\r\nFontSize=12\r\n";
+  Settings settings;
+
+  ReadSettingsText(settings, text);
+
+  EXPECT_EQ(settings.IntegerText(IntegerSetting::FontSize), "12");
 }
 
 }  // namespace

@@ -218,6 +218,20 @@ TEST(ReaderErrorTextTest, LinesPastTwoToTheThirtyFirstKeepTheirValue) {
             "не закрыта.");
 }
 
+// The text as UTF-16 code units, each ASCII byte beside a zero byte.
+std::string Utf16(std::string_view mark, std::string_view text, bool bigEndian) {
+  std::string out(mark);
+  for (char c : text) {
+    out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+  }
+  return out;
+}
+
+constexpr const char* kUtf16LogLine =
+    "\r\n1:\tФайл записан в UTF-16 и не является файлом P-CAD ASCII! Аварийное завершение "
+    "программы.\r\n";
+constexpr const char* kUtf16Box = "Файл записан в UTF-16 и не является файлом P-CAD ASCII!";
+
 struct FatalCase {
   const char* name;
   std::string text;
@@ -254,7 +268,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "В заголовке отсутствует указание единицы измерения размеров!"},
         FatalCase{"unknown_unit", Crlf("(asciiHeader (fileUnits Metric))\n(library \"x\")\n"),
                   "\r\n1:\tСистема измерения не распознана! Аварийное завершение программы.\r\n",
-                  "Система измерения не распознана!"}),
+                  "Система измерения не распознана!"},
+        // Saved as UTF-16, with its byte-order mark or without (zero bytes beside ASCII).
+        FatalCase{"utf16_with_mark", Utf16("\xFF\xFE", Crlf(Header() + ")\n"), false),
+                  kUtf16LogLine, kUtf16Box},
+        FatalCase{"utf16_big_endian_without_mark", Utf16("", Crlf(Header() + ")\n"), true),
+                  kUtf16LogLine, kUtf16Box}),
     lorventa::test::CaseName());
 
 TEST_F(OpenLibraryTest, ALogThatCannotBeCreatedIsFatal) {

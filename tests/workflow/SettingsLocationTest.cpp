@@ -89,5 +89,28 @@ TEST_F(DocumentSettingsTest, UnwritableFileIsReportedAndMemoryKept) {
   EXPECT_EQ(document.settings.Text(TextSetting::MG_LibrarySymbolDir), "Central");
 }
 
+// A file that is no settings file gives the defaults with one notice, however often the window is
+// activated, and stays untouched; once it holds settings again, loading is silent.
+TEST_F(DocumentSettingsTest, AnUnrecognisedFileIsReportedOnceAndKept) {
+  document.settingsFile = folder / "lorventa.ini";
+  const std::string utf16("\xFF\xFE[\0V\0]\0", 8);
+  std::ofstream(document.settingsFile, std::ios::binary).write(utf16.data(), 8);
+  document.settings.SetColour(ColourSetting::ColorTop, 7);
+
+  ASSERT_TRUE(LoadDocumentSettings(document, host));
+  ASSERT_TRUE(LoadDocumentSettings(document, host));
+
+  ASSERT_EQ(host.messages.size(), 1U);
+  EXPECT_EQ(host.messages[0], "Файл настроек не распознан, используются настройки по умолчанию: "
+                                  + document.settingsFile.string());
+  EXPECT_TRUE(host.errors.empty());
+  EXPECT_EQ(document.settings, Settings{});
+  EXPECT_EQ(fs::file_size(document.settingsFile), 8U);
+
+  ASSERT_TRUE(SaveDocumentSettings(document, host));
+  ASSERT_TRUE(LoadDocumentSettings(document, host));
+  EXPECT_EQ(host.messages.size(), 1U);
+}
+
 }  // namespace
 }  // namespace lorventa

@@ -6,6 +6,7 @@
 #include "core/Fatal.h"
 #include "core/MessageLog.h"
 #include "core/Progress.h"
+#include "core/ThreadPool.h"
 #include "export/common/OutputFolder.h"
 #include "library/Library.h"
 #include "library/Selection.h"
@@ -34,9 +35,18 @@ struct ExportJob {
   std::string baseName;  // the chosen file name without its extension (UTF-8)
   // The result window's text, set by the export when it finishes; the error box's when it stopped.
   std::string closingText;
-  // Dates and timestamps written into files; tests fix it.
+  // Dates and timestamps written into files; tests fix it. Read on the calling thread only, in
+  // the order of the items it dates.
   std::function<std::time_t()> clock = [] { return std::time(nullptr); };
+  // The threads that build an output file's records, the calling thread included. Files, log
+  // and progress are the same for every number: the records are written in their order, and the
+  // progress and the output folder are only ever called on the calling thread.
+  unsigned threads = 1;
 };
+
+// How the records of one output file go to the threads: a few at a time, and no more waiting to
+// be written than a few for every thread.
+constexpr MapWindow kRecordWindow{.grain = 4, .ahead = 0};
 
 using ExportResult = std::expected<ExportOutcome, Fatal>;
 

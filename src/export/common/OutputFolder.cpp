@@ -23,6 +23,12 @@ void OutputFile::Flush() {
   mBuffer.clear();
 }
 
+void OutputFile::WriteThrough(std::string_view bytes) {
+  if (!mFailed && !mSink->Write(bytes)) {
+    mFailed = true;
+  }
+}
+
 std::expected<void, Fatal> OutputFile::Close() {
   if (!mSink) {
     return {};

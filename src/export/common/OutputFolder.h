@@ -41,6 +41,12 @@ class OutputFile {
   ~OutputFile();
 
   void Write(std::string_view bytes) {
+    if (bytes.size() >= kFlushSize) {
+      // A record or picture built elsewhere goes to the sink as it is, not through the buffer.
+      Flush();
+      WriteThrough(bytes);
+      return;
+    }
     mBuffer.append(bytes);
     if (mBuffer.size() >= kFlushSize) {
       Flush();
@@ -68,6 +74,7 @@ class OutputFile {
  private:
   static constexpr std::size_t kFlushSize = 1 << 16;
   void Flush();
+  void WriteThrough(std::string_view bytes);
 
   std::unique_ptr<OutputSink> mSink;
   std::string mDisplayPath;

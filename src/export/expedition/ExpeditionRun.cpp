@@ -64,6 +64,7 @@ const std::string* NameRegister::Claim(std::string filtered, std::string_view it
 
 ExpeditionRun::ExpeditionRun(ExportJob& runJob, HkpEncryptor& runEncryptor)
     : job(runJob),
+      pool(runJob.threads),
       library(runJob.library),
       selection(runJob.selection),
       settings(runJob.settings),

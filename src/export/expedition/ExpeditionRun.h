@@ -49,6 +49,7 @@ class ExpeditionRun {
   ExpeditionRun(ExportJob& job, HkpEncryptor& encryptor);
 
   ExportJob& job;
+  ThreadPool pool;  // the job's threads, for every file of the run
   Library& library;
   const Selection& selection;
   const Settings& settings;

@@ -17,7 +17,7 @@ struct PinEntry {
 
 class PartWriter {
  public:
-  PartWriter(ExpeditionRun& run, OutputFile& file) : mRun(run), mFile(file) {
+  PartWriter(const ExpeditionRun& run, std::string& out) : mRun(run), mOut(out) {
     const Settings& settings = run.settings;
     mGateSwap = settings.Flag(FlagSetting::MG_GateSwapEnable);
     mPartTypes = settings.Mapping(MappingSetting::MG_PartType);
@@ -45,8 +45,8 @@ class PartWriter {
     return LookupMapping(mPinTypes, pin.pinType);
   }
 
-  ExpeditionRun& mRun;
-  OutputFile& mFile;
+  const ExpeditionRun& mRun;
+  std::string& mOut;
   bool mGateSwap = false;
   std::span<const MappingRow> mPartTypes;
   std::span<const MappingRow> mPinTypes;
@@ -64,11 +64,11 @@ std::string PartWriter::PinGroupName(const PartPin& pin) const {
 
 void PartWriter::Write(const Part& part, std::span<const int> pins) {
   const std::string name = mRun.partNames.Apply(part.name);
-  mFile.Format(
-      ".Number \"%s\"\r\n\t..Name \"%s\"\r\n\t\t...Default\r\n\t..Label "
-      "\"%s\"\r\n\t\t...Default\r\n",
-      name, name, name);
-  mFile.Format("\t..RefPrefix \"%s\"\r\n", part.refDesPrefix);
+  AppendFormat(mOut,
+               ".Number \"%s\"\r\n\t..Name \"%s\"\r\n\t\t...Default\r\n\t..Label "
+               "\"%s\"\r\n\t\t...Default\r\n",
+               name, name, name);
+  AppendFormat(mOut, "\t..RefPrefix \"%s\"\r\n", part.refDesPrefix);
   const Cell* cell = CellOf(part);
   if (cell == nullptr) {
     return;
@@ -81,17 +81,17 @@ void PartWriter::Write(const Part& part, std::span<const int> pins) {
     }
     const std::string graphicName = mRun.cellNames.Apply(graphic.name);
     if (graphics++ == 0) {
-      mFile.Format("\t..TopCell \"%s.%s\"\r\n\t..BottomCell \"\"\r\n", cellName, graphicName);
+      AppendFormat(mOut, "\t..TopCell \"%s.%s\"\r\n\t..BottomCell \"\"\r\n", cellName, graphicName);
     } else {
-      mFile.Format("\t..AltCell \"%s.%s\"\r\n", cellName, graphicName);
+      AppendFormat(mOut, "\t..AltCell \"%s.%s\"\r\n", cellName, graphicName);
     }
   }
-  mFile.Format("\t..Prop \"Type\", \"%s\", \"Text\"\r\n",
+  AppendFormat(mOut, "\t..Prop \"Type\", \"%s\", \"Text\"\r\n",
                LookupMapping(mPartTypes, part.refDesPrefix));
   const Library& library = mRun.library;
   for (const int index : library.keys.partAttrs.Find(part.index)) {
     const Attr& attr = library.partAttrs[static_cast<std::size_t>(index)];
-    mFile.Format("\t..Prop \"%s\", \"%s\", \"Text\"\r\n", attr.name, attr.value);
+    AppendFormat(mOut, "\t..Prop \"%s\", \"%s\", \"Text\"\r\n", attr.name, attr.value);
   }
   BuildPinList(pins);
   WriteSwapGroups();
@@ -167,21 +167,21 @@ void PartWriter::WriteSwapGroups() {
     const PartPin& pin = *entry.pin;
     const PinEntry* previous = i == 0 ? nullptr : &mEntries[i - 1];
     if (previous == nullptr || entry.swapGroup != previous->swapGroup) {
-      mFile.Write(mBuffer);
+      mOut.append(mBuffer);
       mBuffer.clear();
       gate = pin.partNum;
       if (entry.swapId != 0) {
-        mFile.Format("\t..SwapGroup \"gate%0i\"\r\n", entry.swapGroup);
+        AppendFormat(mOut, "\t..SwapGroup \"gate%0i\"\r\n", entry.swapGroup);
       } else if (pin.partNum != 0 || !pin.pinName.empty()) {
-        mFile.Format("\t..SwapGroup \"%s\"\r\n", mRun.symbolPinNames.Apply(pin.pinName));
+        AppendFormat(mOut, "\t..SwapGroup \"%s\"\r\n", mRun.symbolPinNames.Apply(pin.pinName));
       } else if (noConnect) {
-        mFile.Write("\t..SwapGroup \"NC\"\r\n");
+        mOut.append("\t..SwapGroup \"NC\"\r\n");
       }
     }
     if (entry.swapId != 0) {
       // A group lists the swap identifiers of its first gate only.
       if (pin.partNum == gate || previous == nullptr) {
-        mFile.Format("\t\t...SwapID \"pin%0i\"\r\n", entry.swapId);
+        AppendFormat(mOut, "\t\t...SwapID \"pin%0i\"\r\n", entry.swapId);
         if (previous == nullptr || entry.swapId != previous->swapId) {
           AppendFormat(mBuffer,
                        "\t\t...SwapIDProperties \"pin%0i\"\r\n\t\t\t....Prop \"Pin Type\", "
@@ -204,7 +204,7 @@ void PartWriter::WriteSwapGroups() {
       mBuffer.clear();
     }
   }
-  mFile.Write(mBuffer);
+  mOut.append(mBuffer);
 }
 
 void PartWriter::WriteSymbols() {
@@ -221,38 +221,39 @@ void PartWriter::WriteSymbols() {
     // The previous entry is the one just before in the list, written or skipped.
     const PinEntry* previous = i == 0 ? nullptr : &mEntries[i - 1];
     if (previous == nullptr || symbol != previous->pin->symbolRefs[kNormalSymbol]) {
-      mFile.Format("\t..Symbol \"%s:%s\"\r\n", mPartition,
+      AppendFormat(mOut, "\t..Symbol \"%s:%s\"\r\n", mPartition,
                    mRun.symbolNames.Apply(symbols[static_cast<std::size_t>(symbol)].name));
       if (first) {
-        mFile.Write("\t\t...Default\r\n");
+        mOut.append("\t\t...Default\r\n");
         first = false;
       }
     }
     if (previous == nullptr || entry.swapGroup != previous->swapGroup) {
       gate = pin.partNum;
-      mFile.Format("\t\t...Symbol_SwapGroup \"gate%0i\"\r\n", entry.swapGroup);
+      AppendFormat(mOut, "\t\t...Symbol_SwapGroup \"gate%0i\"\r\n", entry.swapGroup);
     }
     if (pin.partNum == gate) {
-      mFile.Format("\t\t\t....PinName \"%s\"\r\n", mRun.symbolPinNames.Apply(pin.pinName));
+      AppendFormat(mOut, "\t\t\t....PinName \"%s\"\r\n", mRun.symbolPinNames.Apply(pin.pinName));
     }
   }
 }
 
 void PartWriter::WriteSlots() {
-  mFile.Write("\t..Slots\r\n");
+  mOut.append("\t..Slots\r\n");
   for (std::size_t i = 0; i < mEntries.size(); ++i) {
     const PinEntry& entry = mEntries[i];
     const PartPin& pin = *entry.pin;
     const PinEntry* previous = i == 0 ? nullptr : &mEntries[i - 1];
     if (previous == nullptr || entry.swapId == 0 || pin.partNum != previous->pin->partNum) {
       if (entry.swapId != 0) {
-        mFile.Format("\t\t...Slot_SwapGroup \"gate%0i\"\r\n", entry.swapGroup);
+        AppendFormat(mOut, "\t\t...Slot_SwapGroup \"gate%0i\"\r\n", entry.swapGroup);
       } else {
-        mFile.Format("\t\t...Slot_SwapGroup \"%s\"\r\n", PinGroupName(pin));
+        AppendFormat(mOut, "\t\t...Slot_SwapGroup \"%s\"\r\n", PinGroupName(pin));
       }
-      mFile.Format("\t\t\t....SlotID %i\r\n\t\t\t....SwapCode %i\r\n", pin.partNum, entry.swapKey);
+      AppendFormat(mOut, "\t\t\t....SlotID %i\r\n\t\t\t....SwapCode %i\r\n", pin.partNum,
+                   entry.swapKey);
     }
-    mFile.Format("\t\t\t....PinNumber \"%s\"\r\n", pin.pinDes);
+    AppendFormat(mOut, "\t\t\t....PinNumber \"%s\"\r\n", pin.pinDes);
   }
 }
 
@@ -281,43 +282,74 @@ ExportResult WritePartsDatabase(ExpeditionRun& run) {
   const Library& library = run.library;
   const bool withoutCell = run.settings.Flag(FlagSetting::MG_PartWOCell);
   const bool withoutSymbol = run.settings.Flag(FlagSetting::MG_PartWOSymbol);
-  PartWriter writer(run, file);
-  NameRegister partNames;
+  std::vector<std::size_t> checked;
   for (std::size_t i = 0; i < library.parts.size(); ++i) {
-    if (!run.selection.PartChecked(i)) {
-      continue;
+    if (run.selection.PartChecked(i)) {
+      checked.push_back(i);
     }
-    const Part& part = library.parts[i];
-    const std::span<const int> pins = library.keys.partPins.Find(static_cast<ItemKey>(i));
-    const bool sharedPin = std::any_of(pins.begin(), pins.end(), [&](int pin) {
-      return library.partPins[static_cast<std::size_t>(pin)].partNum == -1;
-    });
-    if (sharedPin) {
-      run.log.LogMessage(
-          "%i:\tКомпонент \"%s\" содержит пин, общий для двух или более вентилей. Компонент не "
-          "будет сконвертирован.\r\n",
-          part.name);
-    } else if (part.cell == kNoIndex && !withoutCell) {
-      run.log.LogMessage(
-          "%i:\tКомпонент \"%s\" не имеет корпуса, в настройках такие компоненты выводить "
-          "запрещено.\r\n",
-          part.name);
-    } else if (part.numParts == 0 && !withoutSymbol) {
-      run.log.LogMessage(
-          "%i:\tКомпонент \"%s\" не имеет ни одного УГО, в настройках такие компоненты выводить "
-          "запрещено.\r\n",
-          part.name);
-    } else if (const std::string* earlier =
-                   partNames.Claim(run.partNames.Apply(part.name), part.name)) {
-      run.LogNameTaken(part.name, run.partNames.Apply(part.name), *earlier);
-    } else {
-      writer.Write(part, pins);
-      file.Write("\r\n\r\n");
-      ++run.partsWritten;
-      run.LogWritten(run.partsWritten, part.name);
-    }
-    progress.StepProgress();
   }
+  enum class Verdict { Written, SharedPin, NoCell, NoSymbol };
+  struct Built {
+    Verdict verdict = Verdict::Written;
+    std::string text;
+  };
+  NameRegister partNames;
+  OrderedMap(
+      run.pool, checked.size(),
+      [&](std::size_t k) {
+        const Part& part = library.parts[checked[k]];
+        const std::span<const int> pins =
+            library.keys.partPins.Find(static_cast<ItemKey>(checked[k]));
+        Built built;
+        if (std::any_of(pins.begin(), pins.end(), [&](int pin) {
+              return library.partPins[static_cast<std::size_t>(pin)].partNum == -1;
+            })) {
+          built.verdict = Verdict::SharedPin;
+        } else if (part.cell == kNoIndex && !withoutCell) {
+          built.verdict = Verdict::NoCell;
+        } else if (part.numParts == 0 && !withoutSymbol) {
+          built.verdict = Verdict::NoSymbol;
+        } else {
+          PartWriter(run, built.text).Write(part, pins);
+          built.text += "\r\n\r\n";
+        }
+        return built;
+      },
+      [&](std::size_t k, Built&& built) {
+        const Part& part = library.parts[checked[k]];
+        switch (built.verdict) {
+          case Verdict::SharedPin:
+            run.log.LogMessage(
+                "%i:\tКомпонент \"%s\" содержит пин, общий для двух или более вентилей. Компонент "
+                "не будет сконвертирован.\r\n",
+                part.name);
+            break;
+          case Verdict::NoCell:
+            run.log.LogMessage(
+                "%i:\tКомпонент \"%s\" не имеет корпуса, в настройках такие компоненты выводить "
+                "запрещено.\r\n",
+                part.name);
+            break;
+          case Verdict::NoSymbol:
+            run.log.LogMessage(
+                "%i:\tКомпонент \"%s\" не имеет ни одного УГО, в настройках такие компоненты "
+                "выводить запрещено.\r\n",
+                part.name);
+            break;
+          case Verdict::Written:
+            if (const std::string* earlier =
+                    partNames.Claim(run.partNames.Apply(part.name), part.name)) {
+              run.LogNameTaken(part.name, run.partNames.Apply(part.name), *earlier);
+            } else {
+              file.Write(built.text);
+              ++run.partsWritten;
+              run.LogWritten(run.partsWritten, part.name);
+            }
+            break;
+        }
+        progress.StepProgress();
+      },
+      kRecordWindow);
   if (auto closed = run.CloseHkp(*output, HkpFile::Parts); !closed) {
     return std::unexpected(std::move(closed.error()));
   }

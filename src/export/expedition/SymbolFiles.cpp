@@ -57,7 +57,8 @@ class SymbolWriter {
                                  RealSetting::MG_SymbolPinDesHeightDef);
   }
 
-  void Write(OutputFile& file, int symbolIndex) const;
+  // The whole file of one symbol, its closing "E" line included.
+  std::string Build(int symbolIndex) const;
 
  private:
   // In symbol units. The dialog shows the height in the HKP unit; a text that is no number
@@ -71,7 +72,7 @@ class SymbolWriter {
     return millimetres * mUnits;
   }
   double Height(int textStyle) const { return mRun.TextHeight(textStyle) * mUnits; }
-  void WritePin(OutputFile& file, const SymbolPin& pin) const;
+  void WritePin(std::string& file, const SymbolPin& pin) const;
 
   const ExpeditionRun& mRun;
   double mUnits = kSymbolUnits;
@@ -79,70 +80,76 @@ class SymbolWriter {
   std::optional<double> mPinDesHeight;
 };
 
-void SymbolWriter::WritePin(OutputFile& file, const SymbolPin& pin) const {
+void SymbolWriter::WritePin(std::string& file, const SymbolPin& pin) const {
   const double s = mUnits;
   const double radians = static_cast<double>(pin.rotation) * std::numbers::pi / 180;
-  file.Format("P %i %.0f %.0f %.0f %.0f 0 %i 0\r\n", pin.pinNum, pin.x * s, pin.y * s,
-              (pin.x - pin.pinLength * std::cos(radians)) * s,
-              (pin.y - pin.pinLength * std::sin(radians)) * s, SideCode(pin.rotation));
+  AppendFormat(file, "P %i %.0f %.0f %.0f %.0f 0 %i 0\r\n", pin.pinNum, pin.x * s, pin.y * s,
+               (pin.x - pin.pinLength * std::cos(radians)) * s,
+               (pin.y - pin.pinLength * std::sin(radians)) * s, SideCode(pin.rotation));
   const int nameOrientation = OrientationCode(pin.nameRotation);
   const int nameJustification = JustificationCode(pin.nameJustify, pin.nameFlipped);
-  file.Format("L %.0f %.0f %.0f %i %i 1 %u 0 %s\r\n", pin.nameX * s, pin.nameY * s,
-              mPinNameHeight.value_or(Height(pin.nameTextStyle)), nameOrientation,
-              nameJustification, pin.dispPinName, pin.pinName);
+  AppendFormat(file, "L %.0f %.0f %.0f %i %i 1 %u 0 %s\r\n", pin.nameX * s, pin.nameY * s,
+               mPinNameHeight.value_or(Height(pin.nameTextStyle)), nameOrientation,
+               nameJustification, pin.dispPinName, pin.pinName);
   const double desHeight = mPinDesHeight.value_or(Height(pin.desTextStyle));
-  file.Format("A %.0f %.0f %.0f %i %i 0 Pin Type=\r\n", pin.desX * s, pin.desY * s, desHeight,
-              nameOrientation, nameJustification);
-  file.Format("A %.0f %.0f %.0f %i %i %u Pin Number=%s\r\n", pin.desX * s, pin.desY * s, desHeight,
-              OrientationCode(pin.desRotation), JustificationCode(pin.desJustify, pin.desFlipped),
-              pin.dispPinDes ? 3 : 0, pin.desText);
+  AppendFormat(file, "A %.0f %.0f %.0f %i %i 0 Pin Type=\r\n", pin.desX * s, pin.desY * s,
+               desHeight, nameOrientation, nameJustification);
+  AppendFormat(file, "A %.0f %.0f %.0f %i %i %u Pin Number=%s\r\n", pin.desX * s, pin.desY * s,
+               desHeight, OrientationCode(pin.desRotation),
+               JustificationCode(pin.desJustify, pin.desFlipped), pin.dispPinDes ? 3 : 0,
+               pin.desText);
 }
 
-void SymbolWriter::Write(OutputFile& file, int symbolIndex) const {
+std::string SymbolWriter::Build(int symbolIndex) const {
+  std::string file;
   const Library& library = mRun.library;
   const KeyIndexes& keys = library.keys;
   const Symbol& symbol = library.symbols[static_cast<std::size_t>(symbolIndex)];
   const double s = mUnits;
-  file.Format("V 51\r\nK 123456789012 %s\r\nY %i\r\n", symbol.name,
-              static_cast<int>(symbol.content));
+  AppendFormat(file, "V 51\r\nK 123456789012 %s\r\nY %i\r\n", symbol.name,
+               static_cast<int>(symbol.content));
   if (symbol.minX > symbol.maxX || symbol.minY > symbol.maxY) {
     // Nothing widened the box: an inverted one would be drawn outside in.
-    file.Write("D 0 0 0 0\r\n");
+    file.append("D 0 0 0 0\r\n");
   } else {
-    file.Format("D %.0f %.0f %.0f %.0f\r\n", symbol.minX * s, symbol.minY * s, symbol.maxX * s,
-                symbol.maxY * s);
+    AppendFormat(file, "D %.0f %.0f %.0f %.0f\r\n", symbol.minX * s, symbol.minY * s,
+                 symbol.maxX * s, symbol.maxY * s);
   }
-  file.Format("Z 10\r\ni %i\r\n", symbol.pinCount);
+  AppendFormat(file, "Z 10\r\ni %i\r\n", symbol.pinCount);
   for (const int index : keys.symbolPins.Find(symbolIndex)) {
     WritePin(file, library.symbolPins[static_cast<std::size_t>(index)]);
   }
   for (const int index : keys.symbolLines.Find(symbolIndex)) {
     const Line& line = library.symbolLines[static_cast<std::size_t>(index)];
-    file.Format("l 2 %.0f %.0f %.0f %.0f\r\n", line.x1 * s, line.y1 * s, line.x2 * s, line.y2 * s);
+    AppendFormat(file, "l 2 %.0f %.0f %.0f %.0f\r\n", line.x1 * s, line.y1 * s, line.x2 * s,
+                 line.y2 * s);
   }
   for (const int index : keys.symbolCircles.Find(symbolIndex)) {
     const Circle& circle = library.symbolCircles[static_cast<std::size_t>(index)];
     const double left = (circle.centerX - circle.radius) * s;
     const double right = (circle.centerX + circle.radius) * s;
     const double y = circle.centerY * s;
-    file.Format("a %.0f %.0f %.0f %.0f %.0f %.0f\r\n", right, y, left, y, right, y);
+    AppendFormat(file, "a %.0f %.0f %.0f %.0f %.0f %.0f\r\n", right, y, left, y, right, y);
   }
   for (const int index : keys.symbolArcs.Find(symbolIndex)) {
     const SymbolArc& arc = library.symbolArcs[static_cast<std::size_t>(index)];
-    file.Format("a %.0f %.0f %.0f %.0f %.0f %.0f\r\n", arc.startX * s, arc.startY * s, arc.midX * s,
-                arc.midY * s, arc.endX * s, arc.endY * s);
+    AppendFormat(file, "a %.0f %.0f %.0f %.0f %.0f %.0f\r\n", arc.startX * s, arc.startY * s,
+                 arc.midX * s, arc.midY * s, arc.endX * s, arc.endY * s);
   }
   for (const int index : keys.symbolTexts.Find(symbolIndex)) {
     const Text& text = library.symbolTexts[static_cast<std::size_t>(index)];
-    file.Format("T %.0f %.0f %.0f %i %i %s\r\n", text.x * s, text.y * s, Height(text.textStyle),
-                OrientationCode(text.rotation), JustificationCode(text.justify), text.text);
+    AppendFormat(file, "T %.0f %.0f %.0f %i %i %s\r\n", text.x * s, text.y * s,
+                 Height(text.textStyle), OrientationCode(text.rotation),
+                 JustificationCode(text.justify), text.text);
   }
   for (const int index : keys.symbolAttrs.Find(symbolIndex)) {
     const Attr& attr = library.symbolAttrs[static_cast<std::size_t>(index)];
-    file.Format("U %.0f %.0f %.0f %i %i %i %s=%s\r\n", attr.x * s, attr.y * s,
-                Height(attr.textStyle), OrientationCode(attr.rotation),
-                JustificationCode(attr.justify), attr.visible ? 3 : 0, attr.name, attr.value);
+    AppendFormat(file, "U %.0f %.0f %.0f %i %i %i %s=%s\r\n", attr.x * s, attr.y * s,
+                 Height(attr.textStyle), OrientationCode(attr.rotation),
+                 JustificationCode(attr.justify), attr.visible ? 3 : 0, attr.name, attr.value);
   }
+  file += "E\r\n";
+  return file;
 }
 
 }  // namespace
@@ -159,44 +166,55 @@ ExportResult WriteSymbolFiles(ExpeditionRun& run) {
 
   const SymbolWriter writer(run);
   const std::vector<Symbol>& symbols = run.library.symbols;
+  std::vector<int> checked;
   for (std::size_t i = 0; i < symbols.size(); ++i) {
-    if (!run.selection.SymbolChecked(i)) {
-      continue;
+    if (run.selection.SymbolChecked(i)) {
+      checked.push_back(static_cast<int>(i));
     }
-    const Symbol& symbol = symbols[i];
-    const std::string fileName = run.SafeName(run.fileNames.Apply(symbol.name), ".1");
-    const std::string relative = folder + "/" + fileName;
-    if (const auto earlier = output.WrittenBy(relative)) {
-      // This run's own file of that name stays as it was written.
-      run.LogNameTaken(symbol.name, Utf8ToCp1251(fileName), Utf8ToCp1251(*earlier));
-      progress.StepProgress();
-      continue;
-    }
-    const std::string question = Sprintf("Файл \"%s\" уже существует!", fileName);
-    const std::string cannotCreate = "Не удалось создать файл: " + output.DisplayPath(relative);
-    auto created = output.Create({relative, question, cannotCreate, Cp1251ToUtf8(symbol.name)});
-    if (!created) {
-      return std::unexpected(std::move(created.error()));
-    }
-    if (!*created) {
-      return ExportOutcome::Refused;
-    }
-    OutputFile& file = **created;
-    writer.Write(file, static_cast<int>(i));
-    if (const auto polygons = run.library.keys.symbolPolys.Find(static_cast<ItemKey>(i));
-        !polygons.empty()) {
-      run.log.LogMessage("%i:\tУГО \"%s\": не записаны многоугольники (%i).\r\n", symbol.name,
-                         polygons.size());
-    }
-    progress.StepProgress();
-    ++run.symbolsWritten;
-    file.Write("E\r\n");
-    if (auto closed = file.Close(); !closed) {
-      return std::unexpected(std::move(closed.error()));
-    }
-    run.LogWritten(run.symbolsWritten, symbol.name);
   }
-  return ExportOutcome::Finished;
+  ExportResult outcome = ExportOutcome::Finished;
+  OrderedMap(
+      run.pool, checked.size(), [&](std::size_t k) { return writer.Build(checked[k]); },
+      [&](std::size_t k, std::string&& text) {
+        const auto i = static_cast<std::size_t>(checked[k]);
+        const Symbol& symbol = symbols[i];
+        const std::string fileName = run.SafeName(run.fileNames.Apply(symbol.name), ".1");
+        const std::string relative = folder + "/" + fileName;
+        if (const auto earlier = output.WrittenBy(relative)) {
+          // This run's own file of that name stays as it was written.
+          run.LogNameTaken(symbol.name, Utf8ToCp1251(fileName), Utf8ToCp1251(*earlier));
+          progress.StepProgress();
+          return true;
+        }
+        const std::string question = Sprintf("Файл \"%s\" уже существует!", fileName);
+        const std::string cannotCreate = "Не удалось создать файл: " + output.DisplayPath(relative);
+        auto created = output.Create({relative, question, cannotCreate, Cp1251ToUtf8(symbol.name)});
+        if (!created) {
+          outcome = std::unexpected(std::move(created.error()));
+          return false;
+        }
+        if (!*created) {
+          outcome = ExportOutcome::Refused;
+          return false;
+        }
+        OutputFile& file = **created;
+        file.Write(text);
+        if (const auto polygons = run.library.keys.symbolPolys.Find(static_cast<ItemKey>(i));
+            !polygons.empty()) {
+          run.log.LogMessage("%i:\tУГО \"%s\": не записаны многоугольники (%i).\r\n", symbol.name,
+                             polygons.size());
+        }
+        progress.StepProgress();
+        ++run.symbolsWritten;
+        if (auto closed = file.Close(); !closed) {
+          outcome = std::unexpected(std::move(closed.error()));
+          return false;
+        }
+        run.LogWritten(run.symbolsWritten, symbol.name);
+        return true;
+      },
+      kRecordWindow);
+  return outcome;
 }
 
 }  // namespace lorventa::expedition

@@ -2,6 +2,7 @@
 
 #include "conditioning/NameFilter.h"
 #include "core/Cp1251.h"
+#include "export/common/ExportJob.h"
 #include "export/kicad/KicadText.h"
 #include "export/kicad/TextStyleLook.h"
 
@@ -63,9 +64,12 @@ std::string Utf8Token(std::string_view cp1251) {
   return Cp1251ToUtf8(BareToken(cp1251));
 }
 
+// Builds one part's component from the library, the settings and the names alone, its findings
+// kept for the part's turn in the log: one builder per part, on any thread.
 class ComponentBuilder {
  public:
-  explicit ComponentBuilder(const KicadRun& run) : mRun(run), mLibrary(run.library) {}
+  ComponentBuilder(const KicadRun& run, PendingLog& findings)
+      : mRun(run), mLibrary(run.library), mFindings(findings) {}
 
   void Build(std::size_t partIndex, Component& out) {
     const Part& part = mLibrary.parts[partIndex];
@@ -400,7 +404,7 @@ class ComponentBuilder {
   std::string PinNumber(const PartPin& pin) {
     const PadNumber number = PadNumberOf(pin.pinDes);
     if (number.cut) {
-      mRun.log.LogMessage(
+      mFindings.LogMessage(
           "%i:\tНомер пина \"%s\" компонента \"%s\" длиннее 49 байт и записан как \"%s\".\r\n",
           pin.pinDes, *mPartName, Utf8ToCp1251(number.utf8));
     }
@@ -489,7 +493,7 @@ class ComponentBuilder {
     for (std::size_t i = 0; i < mPins.size(); ++i) {
       const PartPin& pin = PinAt(static_cast<int>(i));
       if (pin.partNum >= 1 && !mPinUsed[i]) {
-        mRun.log.LogMessage(
+        mFindings.LogMessage(
             "%i:\tПин \"%s\" вентиля %i компонента \"%s\" не соответствует ни одному пину УГО "
             "и не записан.\r\n",
             pin.pinDes, pin.partNum, *mPartName);
@@ -499,6 +503,7 @@ class ComponentBuilder {
 
   const KicadRun& mRun;
   const Library& mLibrary;
+  PendingLog& mFindings;
   const Part* mPart = nullptr;
   const std::string* mPartName = nullptr;
   std::span<const int> mPins;
@@ -528,55 +533,74 @@ void Component::Clear() {
   pins.clear();
 }
 
-int WalkComponents(const KicadRun& run, const std::function<void(const Component&)>& sink) {
+int WalkComponents(const KicadRun& run,
+                   const std::function<std::string(const Component&)>& text,
+                   const std::function<void(std::string&&)>& write) {
   const Library& library = run.library;
-  ComponentBuilder builder(run);
-  Component component;
-  int written = 0;
+  std::vector<std::size_t> checked;
   for (std::size_t p = 0; p < library.parts.size(); ++p) {
-    const PartVerdict verdict = run.names.verdicts[p];
-    if (verdict == PartVerdict::Unchecked) {
-      continue;
+    if (run.names.verdicts[p] != PartVerdict::Unchecked) {
+      checked.push_back(p);
     }
-    const Part& part = library.parts[p];
-    switch (verdict) {
-      case PartVerdict::SharedPin:
-        run.log.LogMessage(
-            "%i:\tКомпонент \"%s\" содержит пин, общий для двух или более вентилей. Компонент "
-            "не будет сконвертирован.\r\n",
-            part.name);
-        break;
-      case PartVerdict::NoModule:
-        run.log.LogMessage(
-            "%i:\tКомпонент \"%s\" не имеет корпуса, в настройках такие компоненты выводить "
-            "запрещено.\r\n",
-            part.name);
-        break;
-      case PartVerdict::NoSymbol:
-        run.log.LogMessage(
-            "%i:\tКомпонент \"%s\" не имеет ни одного УГО, в настройках такие компоненты "
-            "выводить запрещено.\r\n",
-            part.name);
-        break;
-      case PartVerdict::Written: {
-        const int met = run.names.metPart[p];
-        if (met != kNoIndex) {
-          run.log.LogMessage(
-              "%i:\tИмя компонента \"%s\" после фильтров совпадает с именем компонента \"%s\", "
-              "компонент записан под именем \"%s\".\r\n",
-              part.name, library.parts[static_cast<std::size_t>(met)].name, run.names.parts[p]);
-        }
-        builder.Build(p, component);
-        sink(component);
-        ++written;
-        run.log.LogMessage("%i:\t%i:\t%s\r\n", written, run.names.parts[p]);
-        break;
-      }
-      case PartVerdict::Unchecked:
-        break;
-    }
-    run.progress.StepProgress();
   }
+  struct Built {
+    std::string text;
+    PendingLog findings;
+  };
+  int written = 0;
+  OrderedMap(
+      run.pool, checked.size(),
+      [&](std::size_t k) {
+        Built built;
+        if (run.names.verdicts[checked[k]] == PartVerdict::Written) {
+          Component component;
+          ComponentBuilder(run, built.findings).Build(checked[k], component);
+          built.text = text(component);
+        }
+        return built;
+      },
+      [&](std::size_t k, Built&& built) {
+        const std::size_t p = checked[k];
+        const Part& part = library.parts[p];
+        switch (run.names.verdicts[p]) {
+          case PartVerdict::SharedPin:
+            run.log.LogMessage(
+                "%i:\tКомпонент \"%s\" содержит пин, общий для двух или более вентилей. Компонент "
+                "не будет сконвертирован.\r\n",
+                part.name);
+            break;
+          case PartVerdict::NoModule:
+            run.log.LogMessage(
+                "%i:\tКомпонент \"%s\" не имеет корпуса, в настройках такие компоненты выводить "
+                "запрещено.\r\n",
+                part.name);
+            break;
+          case PartVerdict::NoSymbol:
+            run.log.LogMessage(
+                "%i:\tКомпонент \"%s\" не имеет ни одного УГО, в настройках такие компоненты "
+                "выводить запрещено.\r\n",
+                part.name);
+            break;
+          case PartVerdict::Written: {
+            const int met = run.names.metPart[p];
+            if (met != kNoIndex) {
+              run.log.LogMessage(
+                  "%i:\tИмя компонента \"%s\" после фильтров совпадает с именем компонента "
+                  "\"%s\", компонент записан под именем \"%s\".\r\n",
+                  part.name, library.parts[static_cast<std::size_t>(met)].name, run.names.parts[p]);
+            }
+            run.log.Write(built.findings);
+            write(std::move(built.text));
+            ++written;
+            run.log.LogMessage("%i:\t%i:\t%s\r\n", written, run.names.parts[p]);
+            break;
+          }
+          case PartVerdict::Unchecked:
+            break;
+        }
+        run.progress.StepProgress();
+      },
+      kRecordWindow);
   return written;
 }
 

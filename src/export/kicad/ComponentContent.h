@@ -112,8 +112,12 @@ struct Component {
 };
 
 // Visits every part in collection order: refuses the checked parts that the rules refuse, with
-// their log line; hands every written part to sink, then logs its line; advances the progress
-// once per checked part. Returns the number of components handed out.
-int WalkComponents(const KicadRun& run, const std::function<void(const Component&)>& sink);
+// their log line; hands the text of every written part to write, then logs its line; advances
+// the progress once per checked part. The components are built and turned into text on the
+// run's threads, so text must read nothing but the component and what does not change; write
+// runs on the calling thread, in part order. Returns the number of components handed out.
+int WalkComponents(const KicadRun& run,
+                   const std::function<std::string(const Component&)>& text,
+                   const std::function<void(std::string&&)>& write);
 
 }  // namespace lorventa::kicad

@@ -40,7 +40,9 @@ ExportResult ExportKicad(ExportJob& job) {
 
   const kicad::KicadSettings settings = kicad::ReadKicadSettings(job.settings);
   const kicad::KicadNames names = kicad::AssignKicadNames(job.library, job.selection, settings);
-  const kicad::KicadRun run{job.library, job.selection, settings, names, job.log, job.progress};
+  ThreadPool pool(job.threads);
+  const kicad::KicadRun run{job.library, job.selection, settings, names,
+                            job.log,     job.progress,  pool};
   const std::time_t now = job.clock();
 
   kicad::StartComponents(job, kFormat);

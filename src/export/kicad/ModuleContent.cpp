@@ -1,6 +1,7 @@
 #include "export/kicad/ModuleContent.h"
 
 #include "core/Cp1251.h"
+#include "export/common/ExportJob.h"
 #include "export/kicad/KicadText.h"
 #include "export/kicad/TextStyleLook.h"
 #include "library/PcadLayer.h"
@@ -49,9 +50,12 @@ PadKind KindOf(const PadStyle& style, bool flipped) {
   return PadKind::Unassigned;
 }
 
+// Builds one cell graphic's module from the library, the settings and the names alone, its
+// findings kept for the module's turn in the log: one builder per cell, on any thread.
 class ModuleBuilder {
  public:
-  explicit ModuleBuilder(const KicadRun& run) : mRun(run), mLibrary(run.library) {}
+  ModuleBuilder(const KicadRun& run, PendingLog& findings)
+      : mRun(run), mLibrary(run.library), mFindings(findings) {}
 
   void Build(std::size_t cellIndex, std::size_t graphicIndex, Module& out) {
     const CellGraphic& graphic = mLibrary.cells[cellIndex].graphics[graphicIndex];
@@ -177,7 +181,7 @@ class ModuleBuilder {
     ModulePad pad;
     const PadNumber name = PadNumberOf(instance.pinDes);
     if (name.cut) {
-      mRun.log.LogMessage(
+      mFindings.LogMessage(
           "%i:\tИмя КП \"%s\" модуля \"%s\" длиннее 49 байт и записано как \"%s\".\r\n",
           instance.pinDes, mModuleName, Utf8ToCp1251(name.utf8));
     }
@@ -225,7 +229,7 @@ class ModuleBuilder {
   }
 
   void LogSizeless(const PadInstance& instance) const {
-    mRun.log.LogMessage(
+    mFindings.LogMessage(
         "%i:\tКП \"%s\" модуля \"%s\" не имеет размеров ни на одном слое и не имеет отверстия, "
         "KiCad его не загрузит.\r\n",
         instance.pinDes, mModuleName);
@@ -233,6 +237,7 @@ class ModuleBuilder {
 
   const KicadRun& mRun;
   const Library& mLibrary;
+  PendingLog& mFindings;
   std::string mModuleName;
 };
 
@@ -296,27 +301,56 @@ void Module::Clear() {
   pads.clear();
 }
 
-int WalkModules(const KicadRun& run, const std::function<bool(const Module&)>& sink) {
+int WalkModules(const KicadRun& run,
+                const std::function<std::string(std::size_t, const Module&)>& text,
+                const std::function<bool(std::size_t, std::string&&)>& write) {
   const Library& library = run.library;
-  ModuleBuilder builder(run);
-  Module module;
-  int written = 0;
+  // The checked cells, each with the place of its first module in the walk.
+  struct CheckedCell {
+    std::size_t cell;
+    std::size_t firstModule;
+  };
+  std::vector<CheckedCell> checked;
+  std::size_t modules = 0;
   for (std::size_t c = 0; c < library.cells.size(); ++c) {
-    if (!run.selection.CellChecked(c)) {
-      continue;
+    if (run.selection.CellChecked(c)) {
+      checked.push_back({c, modules});
+      modules += run.names.cells[c].graphics.size();
     }
-    LogRenames(run, c);
-    const CellNames& names = run.names.cells[c];
-    for (std::size_t g = 0; g < names.graphics.size(); ++g) {
-      builder.Build(c, g, module);
-      if (!sink(module)) {
-        return written;
-      }
-      ++written;
-      run.log.LogMessage("%i:\t%i:\t%s.%s\r\n", written, names.cell, names.graphics[g]);
-    }
-    run.progress.StepProgress();
   }
+  struct BuiltModule {
+    std::string text;
+    PendingLog findings;
+  };
+  int written = 0;
+  OrderedMap(
+      run.pool, checked.size(),
+      [&](std::size_t k) {
+        const auto [c, first] = checked[k];
+        std::vector<BuiltModule> built(run.names.cells[c].graphics.size());
+        Module module;
+        for (std::size_t g = 0; g < built.size(); ++g) {
+          ModuleBuilder(run, built[g].findings).Build(c, g, module);
+          built[g].text = text(first + g, module);
+        }
+        return built;
+      },
+      [&](std::size_t k, std::vector<BuiltModule>&& built) {
+        const auto [c, first] = checked[k];
+        LogRenames(run, c);
+        const CellNames& names = run.names.cells[c];
+        for (std::size_t g = 0; g < built.size(); ++g) {
+          run.log.Write(built[g].findings);
+          if (!write(first + g, std::move(built[g].text))) {
+            return false;
+          }
+          ++written;
+          run.log.LogMessage("%i:\t%i:\t%s.%s\r\n", written, names.cell, names.graphics[g]);
+        }
+        run.progress.StepProgress();
+        return true;
+      },
+      kRecordWindow);
   return written;
 }
 

@@ -113,10 +113,15 @@ struct Module {
   void Clear();
 };
 
-// Visits every graphic of every checked cell in collection order: hands its module to sink and
-// logs its line; advances the progress once per checked cell. A sink that returns false (its file
-// could not be made) ends the walk. Returns the number of modules handed out and kept.
-int WalkModules(const KicadRun& run, const std::function<bool(const Module&)>& sink);
+// Visits every graphic of every checked cell in collection order: hands the text of its module
+// to write and logs its line; advances the progress once per checked cell. The modules are built
+// and turned into text on the run's threads, so text must read nothing but the module and what
+// does not change; write runs on the calling thread, in order. Both get the module's place in
+// the walk (0, 1, ...). A write that returns false (its file could not be made) ends the walk.
+// Returns the number of modules handed out and kept.
+int WalkModules(const KicadRun& run,
+                const std::function<std::string(std::size_t, const Module&)>& text,
+                const std::function<bool(std::size_t, std::string&&)>& write);
 
 // The module names in the order WalkModules hands the modules out.
 void ForEachModuleName(const KicadRun& run, const std::function<void(const std::string&)>& visit);

@@ -47,55 +47,61 @@ std::string_view AttributeLine(PadKind kind) {
 }
 
 struct DrawingWriter {
-  OutputFile& file;
+  std::string& file;
 
   void operator()(const ModuleLine& line) const {
-    file.Format("DS %i %i %i %i %i %i\r\n", X(line.from.x), Y(line.from.y), X(line.to.x),
-                Y(line.to.y), X(line.width), LayerNumber(line.layer));
+    AppendFormat(file, "DS %i %i %i %i %i %i\r\n", X(line.from.x), Y(line.from.y), X(line.to.x),
+                 Y(line.to.y), X(line.width), LayerNumber(line.layer));
   }
   // KiCad turns a legacy arc clockwise on screen from the point it is given, so it starts at
   // P-CAD's end point.
   void operator()(const ModuleArc& arc) const {
-    file.Format("DA %i %i %i %i %i %i %i\r\n", X(arc.centre.x), Y(arc.centre.y), X(arc.end.x),
-                Y(arc.end.y), Tenths(arc.sweep), X(arc.width), LayerNumber(arc.layer));
+    AppendFormat(file, "DA %i %i %i %i %i %i %i\r\n", X(arc.centre.x), Y(arc.centre.y),
+                 X(arc.end.x), Y(arc.end.y), Tenths(arc.sweep), X(arc.width),
+                 LayerNumber(arc.layer));
   }
   void operator()(const ModuleCircle& circle) const {
-    file.Format("DC %i %i %i %i %i %i\r\n", X(circle.centre.x), Y(circle.centre.y),
-                X(circle.centre.x + circle.radius), Y(circle.centre.y), X(circle.width),
-                LayerNumber(circle.layer));
+    AppendFormat(file, "DC %i %i %i %i %i %i\r\n", X(circle.centre.x), Y(circle.centre.y),
+                 X(circle.centre.x + circle.radius), Y(circle.centre.y), X(circle.width),
+                 LayerNumber(circle.layer));
   }
   void operator()(const ModulePoly& poly) const {
-    file.Format("DP 0 0 0 0 %i %i %i\r\n", static_cast<int>(poly.points.size()), X(poly.width),
-                LayerNumber(poly.layer));
+    AppendFormat(file, "DP 0 0 0 0 %i %i %i\r\n", static_cast<int>(poly.points.size()),
+                 X(poly.width), LayerNumber(poly.layer));
     for (const Point& point : poly.points) {
-      file.Format("Dl %i %i\r\n", X(point.x), Y(point.y));
+      AppendFormat(file, "Dl %i %i\r\n", X(point.x), Y(point.y));
     }
   }
 };
 
-void WriteModule(const Module& module, OutputFile& file) {
-  file.Format("$MODULE %s\r\n", module.name);
-  file.Write("Po 0 0 0 15 00200000 00000000 ~~\r\n");
-  file.Format("Li %s\r\nCd %s\r\n", module.name, module.name);
-  file.Write("Sc 00000000\r\nOp 0 0 0\r\n");
+// The module as the .mod file holds it.
+std::string LegacyModule(const Module& module) {
+  std::string file;
+  AppendFormat(file, "$MODULE %s\r\n", module.name);
+  file.append("Po 0 0 0 15 00200000 00000000 ~~\r\n");
+  AppendFormat(file, "Li %s\r\nCd %s\r\n", module.name, module.name);
+  file.append("Sc 00000000\r\nOp 0 0 0\r\n");
   for (const ModuleText& text : module.texts) {
-    file.Format("T%i %i %i %i %i %i %i N %s %i %s\r\n", text.kind, X(text.at.x), Y(text.at.y),
-                X(text.height), X(text.height), Tenths(text.rotation), X(text.thickness),
-                text.visible ? "V" : "I", LayerNumber(text.layer), LegacyQuoted(text.text));
+    AppendFormat(file, "T%i %i %i %i %i %i %i N %s %i %s\r\n", text.kind, X(text.at.x),
+                 Y(text.at.y), X(text.height), X(text.height), Tenths(text.rotation),
+                 X(text.thickness), text.visible ? "V" : "I", LayerNumber(text.layer),
+                 LegacyQuoted(text.text));
   }
   const DrawingWriter drawings{file};
   for (const ModuleDrawing& drawing : module.drawings) {
     std::visit(drawings, drawing);
   }
   for (const ModulePad& pad : module.pads) {
-    file.Format("$PAD\r\nSh %s %c %i %i 0 0 %i\r\n", LegacyQuoted(pad.name), pad.shape,
-                X(pad.size.x), X(pad.size.y), Tenths(pad.rotation));
+    AppendFormat(file, "$PAD\r\nSh %s %c %i %i 0 0 %i\r\n", LegacyQuoted(pad.name), pad.shape,
+                 X(pad.size.x), X(pad.size.y), Tenths(pad.rotation));
     // KiCad's pad sits at its hole; its offset moves the copper, in the pad's frame, Y down.
-    file.Format("Dr %i %i %i\r\n", X(pad.drill), X(-pad.holeOffset.x), Y(-pad.holeOffset.y));
-    file.Write(AttributeLine(pad.kind));
-    file.Format("Ne 0 \"\"\r\nPo %i %i\r\n$EndPAD\r\n", X(pad.position.x), Y(pad.position.y));
+    AppendFormat(file, "Dr %i %i %i\r\n", X(pad.drill), X(-pad.holeOffset.x), Y(-pad.holeOffset.y));
+    file.append(AttributeLine(pad.kind));
+    AppendFormat(file, "Ne 0 \"\"\r\nPo %i %i\r\n$EndPAD\r\n", X(pad.position.x),
+                 Y(pad.position.y));
   }
-  file.Format("$EndMODULE %s\r\n\r\n", module.name);
+  AppendFormat(file, "$EndMODULE %s\r\n\r\n", module.name);
+  return file;
 }
 
 }  // namespace
@@ -108,10 +114,12 @@ int WriteModuleLibrary(const KicadRun& run, OutputFile& file, std::time_t now) {
   file.Write("$INDEX\r\n");
   ForEachModuleName(run, [&](const std::string& name) { file.Format("%s\r\n", name); });
   file.Write("$EndINDEX\r\n");
-  return WalkModules(run, [&](const Module& module) {
-    WriteModule(module, file);
-    return true;
-  });
+  return WalkModules(
+      run, [](std::size_t, const Module& module) { return LegacyModule(module); },
+      [&](std::size_t, std::string&& text) {
+        file.Write(text);
+        return true;
+      });
 }
 
 }  // namespace lorventa::kicad

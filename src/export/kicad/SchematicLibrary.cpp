@@ -14,61 +14,66 @@ std::int64_t Tenths(double degrees) {
   return WholeNumber(degrees * 10);
 }
 
-void WriteComponent(const Component& component, OutputFile& file) {
-  file.Format("#\r\n# %s\r\n#\r\n", component.name);
-  file.Format("DEF %s %s 0 %i %s %s %i %s N\r\n", component.name, component.reference, 40,
-              component.showPinNumbers ? "Y" : "N", component.showPinNames ? "Y" : "N",
-              component.unitCount, component.interchangeable ? "F" : "L");
+// The component as the .lib file holds it.
+std::string LegacyComponent(const Component& component) {
+  std::string file;
+  AppendFormat(file, "#\r\n# %s\r\n#\r\n", component.name);
+  AppendFormat(file, "DEF %s %s 0 %i %s %s %i %s N\r\n", component.name, component.reference, 40,
+               component.showPinNumbers ? "Y" : "N", component.showPinNames ? "Y" : "N",
+               component.unitCount, component.interchangeable ? "F" : "L");
   for (const ComponentField& field : component.fields) {
-    file.Format("F%i %s %i %i %i %c %s %c %c", field.id, LegacyQuoted(field.text),
-                Whole(field.at.x), Whole(field.at.y), Whole(field.size), field.vertical ? 'V' : 'H',
-                field.visible ? "V" : "I", field.hjust, field.vjust);
+    AppendFormat(file, "F%i %s %i %i %i %c %s %c %c", field.id, LegacyQuoted(field.text),
+                 Whole(field.at.x), Whole(field.at.y), Whole(field.size),
+                 field.vertical ? 'V' : 'H', field.visible ? "V" : "I", field.hjust, field.vjust);
     if (field.id >= kFirstUserField) {
-      file.Format(" %s", LegacyQuoted(field.name));
+      AppendFormat(file, " %s", LegacyQuoted(field.name));
     }
-    file.Write("\r\n");
+    file.append("\r\n");
   }
   if (!component.footprints.empty()) {
-    file.Write("$FPLIST\r\n");
+    file.append("$FPLIST\r\n");
     for (const std::string& footprint : component.footprints) {
-      file.Format(" %s\r\n", footprint);
+      AppendFormat(file, " %s\r\n", footprint);
     }
-    file.Write("$ENDFPLIST\r\n");
+    file.append("$ENDFPLIST\r\n");
   }
-  file.Write("DRAW\r\n");
+  file.append("DRAW\r\n");
   for (const ComponentLine& line : component.lines) {
-    file.Format("P 2 %i 0 %i %i %i %i %i N\r\n", line.unit, Whole(line.width), Whole(line.from.x),
-                Whole(line.from.y), Whole(line.to.x), Whole(line.to.y));
+    AppendFormat(file, "P 2 %i 0 %i %i %i %i %i N\r\n", line.unit, Whole(line.width),
+                 Whole(line.from.x), Whole(line.from.y), Whole(line.to.x), Whole(line.to.y));
   }
   for (const ComponentPoly& poly : component.polys) {
-    file.Format("P %i %i 0 %i", static_cast<int>(poly.points.size()), poly.unit, Whole(poly.width));
+    AppendFormat(file, "P %i %i 0 %i", static_cast<int>(poly.points.size()), poly.unit,
+                 Whole(poly.width));
     for (const Point& point : poly.points) {
-      file.Format(" %i %i", Whole(point.x), Whole(point.y));
+      AppendFormat(file, " %i %i", Whole(point.x), Whole(point.y));
     }
-    file.Write(" F\r\n");
+    file.append(" F\r\n");
   }
   for (const ComponentCircle& circle : component.circles) {
-    file.Format("C %i %i %i %i 0 %i N\r\n", Whole(circle.centre.x), Whole(circle.centre.y),
-                Whole(circle.radius), circle.unit, Whole(circle.width));
+    AppendFormat(file, "C %i %i %i %i 0 %i N\r\n", Whole(circle.centre.x), Whole(circle.centre.y),
+                 Whole(circle.radius), circle.unit, Whole(circle.width));
   }
   for (const ComponentArc& arc : component.arcs) {
-    file.Format("A %i %i %i %i %i %i 0 %i N %i %i %i %i\r\n", Whole(arc.centre.x),
-                Whole(arc.centre.y), Whole(arc.radius), Tenths(arc.startAngle),
-                Tenths(arc.endAngle), arc.unit, Whole(arc.width), Whole(arc.start.x),
-                Whole(arc.start.y), Whole(arc.end.x), Whole(arc.end.y));
+    AppendFormat(file, "A %i %i %i %i %i %i 0 %i N %i %i %i %i\r\n", Whole(arc.centre.x),
+                 Whole(arc.centre.y), Whole(arc.radius), Tenths(arc.startAngle),
+                 Tenths(arc.endAngle), arc.unit, Whole(arc.width), Whole(arc.start.x),
+                 Whole(arc.start.y), Whole(arc.end.x), Whole(arc.end.y));
   }
   for (const ComponentText& text : component.texts) {
-    file.Format("T %i %i %i %i 0 %i 0 %s %s %i %c %c\r\n", Tenths(text.rotation), Whole(text.at.x),
-                Whole(text.at.y), Whole(text.size), text.unit, LegacyQuoted(text.text),
-                text.italic ? "Italic" : "Normal", text.bold ? 1 : 0, text.hjust, text.vjust);
+    AppendFormat(file, "T %i %i %i %i 0 %i 0 %s %s %i %c %c\r\n", Tenths(text.rotation),
+                 Whole(text.at.x), Whole(text.at.y), Whole(text.size), text.unit,
+                 LegacyQuoted(text.text), text.italic ? "Italic" : "Normal", text.bold ? 1 : 0,
+                 text.hjust, text.vjust);
   }
   for (const ComponentPin& pin : component.pins) {
-    file.Format("X %s %s %i %i %i %c %i %i %i 0 %s", pin.name, pin.number, Whole(pin.at.x),
-                Whole(pin.at.y), Whole(pin.length), pin.orientation, Whole(pin.numberSize),
-                Whole(pin.nameSize), pin.unit, pin.type);
-    file.Write(pin.hidden ? " N\r\n" : "\r\n");
+    AppendFormat(file, "X %s %s %i %i %i %c %i %i %i 0 %s", pin.name, pin.number, Whole(pin.at.x),
+                 Whole(pin.at.y), Whole(pin.length), pin.orientation, Whole(pin.numberSize),
+                 Whole(pin.nameSize), pin.unit, pin.type);
+    file.append(pin.hidden ? " N\r\n" : "\r\n");
   }
-  file.Write("ENDDRAW\r\nENDDEF\r\n\r\n");
+  file.append("ENDDRAW\r\nENDDEF\r\n\r\n");
+  return file;
 }
 
 }  // namespace
@@ -78,7 +83,7 @@ int WriteSchematicLibrary(const KicadRun& run, OutputFile& file, std::time_t now
   localtime_r(&now, &local);
   file.Format("EESchema-LIBRARY Version 2.3  Date: %02i.%02i.%i %02i:%02i:%02i\r\n", local.tm_mday,
               local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
-  return WalkComponents(run, [&](const Component& component) { WriteComponent(component, file); });
+  return WalkComponents(run, LegacyComponent, [&](std::string&& text) { file.Write(text); });
 }
 
 }  // namespace lorventa::kicad

@@ -188,8 +188,9 @@ void WritePad(const ModulePad& pad, SexprOut& out) {
   out << " (layers " << layers.layers << "))\r\n";
 }
 
-void WriteFootprint(const Module& module, const FootprintFile& target, OutputFile& file) {
-  SexprOut out(file);
+std::string FootprintText(const Module& module, const FootprintFile& target) {
+  std::string text;
+  SexprOut out(text);
   out << "(footprint " << Str{target.name} << " (version 20211014) (generator lorventa)\r\n"
       << "  (layer \"F.Cu\")\r\n  (descr " << Str{target.name} << ")\r\n";
   WriteTexts(module, out);
@@ -201,6 +202,7 @@ void WriteFootprint(const Module& module, const FootprintFile& target, OutputFil
     WritePad(pad, out);
   }
   out << ")\r\n";
+  return text;
 }
 
 void LogNaming(const kicad::KicadRun& run, const FootprintFiles& files, const FootprintFile& file) {
@@ -229,29 +231,33 @@ std::expected<FootprintsWritten, Fatal> WriteFootprintLibrary(const kicad::Kicad
                                                               const FootprintFiles& files) {
   std::optional<Fatal> failure;
   bool refused = false;
-  std::size_t next = 0;
-  const int written = kicad::WalkModules(run, [&](const Module& module) {
-    const FootprintFile& target = files.Files()[next++];
-    LogNaming(run, files, target);
-    const std::string question = FootprintQuestion(target);
-    const std::string cannotCreate =
-        Sprintf("Не удалось создать файл модуля \"%s\"!", output.DisplayPath(target.relative));
-    auto created = output.Create({target.relative, question, cannotCreate, target.module});
-    if (!created) {
-      failure = created.error();
-      return false;
-    }
-    if (!*created) {
-      refused = true;
-      return false;
-    }
-    WriteFootprint(module, target, **created);
-    if (auto closed = (*created)->Close(); !closed) {
-      failure = closed.error();
-      return false;
-    }
-    return true;
-  });
+  const int written = kicad::WalkModules(
+      run,
+      [&](std::size_t place, const Module& module) {
+        return FootprintText(module, files.Files()[place]);
+      },
+      [&](std::size_t place, std::string&& text) {
+        const FootprintFile& target = files.Files()[place];
+        LogNaming(run, files, target);
+        const std::string question = FootprintQuestion(target);
+        const std::string cannotCreate =
+            Sprintf("Не удалось создать файл модуля \"%s\"!", output.DisplayPath(target.relative));
+        auto created = output.Create({target.relative, question, cannotCreate, target.module});
+        if (!created) {
+          failure = created.error();
+          return false;
+        }
+        if (!*created) {
+          refused = true;
+          return false;
+        }
+        (*created)->Write(text);
+        if (auto closed = (*created)->Close(); !closed) {
+          failure = closed.error();
+          return false;
+        }
+        return true;
+      });
   if (failure) {
     return std::unexpected(*failure);
   }

@@ -19,7 +19,9 @@ ExportResult ExportKicad6(ExportJob& job) {
 
   const kicad::KicadSettings settings = kicad::ReadKicadSettings(job.settings);
   const kicad::KicadNames names = kicad::AssignKicadNames(job.library, job.selection, settings);
-  const kicad::KicadRun run{job.library, job.selection, settings, names, job.log, job.progress};
+  ThreadPool pool(job.threads);
+  const kicad::KicadRun run{job.library, job.selection, settings, names,
+                            job.log,     job.progress,  pool};
   const std::string symName = job.baseName + ".kicad_sym";
   const std::string folder = job.baseName + ".pretty";
   const kicad6::FootprintFiles files(run, folder);

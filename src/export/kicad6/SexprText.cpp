@@ -105,21 +105,21 @@ std::string Overbars(std::string_view utf8) {
 SexprOut& SexprOut::operator<<(int value) {
   char digits[16];
   const auto written = std::to_chars(digits, digits + sizeof digits, value);
-  mFile.Write(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+  mFile.append(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
   return *this;
 }
 
 SexprOut& SexprOut::operator<<(Mm number) {
   mScratch.clear();
   AppendMillimetres(mScratch, number.value);
-  mFile.Write(mScratch);
+  mFile.append(mScratch);
   return *this;
 }
 
 SexprOut& SexprOut::operator<<(Str text) {
   mScratch.clear();
   AppendQuoted(mScratch, text.text);
-  mFile.Write(mScratch);
+  mFile.append(mScratch);
   return *this;
 }
 

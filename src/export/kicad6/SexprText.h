@@ -2,9 +2,7 @@
 // How the native KiCad files spell their atoms: strings quoted with '\' and '"' escaped (KiCad's
 // lexer reads one-line strings, so line breaks and other control bytes become blanks, as the
 // legacy files have them), lengths in millimetres to the nanometre KiCad keeps, without trailing
-// zeros. SexprOut writes the atoms straight into a file, as the libraries are large.
-
-#include "export/common/OutputFolder.h"
+// zeros. SexprOut writes the atoms into the text of one symbol or footprint.
 
 #include <string>
 #include <string_view>
@@ -40,14 +38,14 @@ std::string Overbars(std::string_view utf8);
 
 class SexprOut {
  public:
-  explicit SexprOut(OutputFile& file) : mFile(file) {}
+  explicit SexprOut(std::string& text) : mFile(text) {}
 
   SexprOut& operator<<(std::string_view raw) {
-    mFile.Write(raw);
+    mFile.append(raw);
     return *this;
   }
   SexprOut& operator<<(char c) {
-    mFile.Put(c);
+    mFile.push_back(c);
     return *this;
   }
   SexprOut& operator<<(int value);
@@ -55,7 +53,7 @@ class SexprOut {
   SexprOut& operator<<(Str text);
 
  private:
-  OutputFile& mFile;
+  std::string& mFile;
   std::string mScratch;
 };
 

@@ -347,12 +347,17 @@ int WriteSymbolLibrary(const kicad::KicadRun& run,
                        OutputFile& file,
                        std::string_view libraryNickname,
                        const FootprintNaming& footprintName) {
-  SexprOut out(file);
-  out << "(kicad_symbol_lib (version 20211014) (generator lorventa)\r\n";
-  const int written = kicad::WalkComponents(run, [&](const Component& component) {
-    WriteSymbol(component, out, libraryNickname, footprintName);
-  });
-  out << ")\r\n";
+  file.Write("(kicad_symbol_lib (version 20211014) (generator lorventa)\r\n");
+  const int written = kicad::WalkComponents(
+      run,
+      [&](const Component& component) {
+        std::string text;
+        SexprOut out(text);
+        WriteSymbol(component, out, libraryNickname, footprintName);
+        return text;
+      },
+      [&](std::string&& text) { file.Write(text); });
+  file.Write(")\r\n");
   return written;
 }
 

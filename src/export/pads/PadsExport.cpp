@@ -64,8 +64,14 @@ std::expected<ExportOutcome, Fatal> WriteFile(ExportJob& job,
 
 ExportResult ExportPads(ExportJob& job) {
   job.log.Section("Формирование библиотеки для PADS");
-  PadsRun run{
-      job.library, job.selection, job.settings, job.log, job.progress, job.clock, {}, 0, 0, 0};
+  ThreadPool pool(job.threads);
+  PadsRun run{.library = job.library,
+              .selection = job.selection,
+              .settings = job.settings,
+              .log = job.log,
+              .progress = job.progress,
+              .clock = job.clock,
+              .pool = pool};
   job.progress.SetProgressMax(CheckedCount(job.selection.cells)
                               + CheckedCount(job.selection.symbols)
                               + CheckedCount(job.selection.parts));

@@ -5,6 +5,8 @@
 
 #include "core/MessageLog.h"
 #include "core/Progress.h"
+#include "core/ThreadPool.h"
+#include "export/common/ExportJob.h"
 #include "library/Library.h"
 #include "library/Selection.h"
 #include "settings/Settings.h"
@@ -29,8 +31,9 @@ struct PadsRun {
   MessageLog& log;
   Progress& progress;
   std::function<std::time_t()> clock;
+  ThreadPool& pool;  // builds the records of each file
 
-  std::string timestamp;  // of the file being written
+  std::string timestamp = {};  // of the file being written
   int schematicDecals = 0;
   int pcbDecals = 0;
   int partTypes = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <tuple>
 #include <vector>
 
@@ -22,12 +23,21 @@ std::int64_t DesignatorNumber(std::string_view text) {
   return number;
 }
 
+// One part type as the file and the log get it, built apart from the others.
+struct PartTypeRecord {
+  std::string text;
+  PendingLog findings;  // logged before the line that counts the part type
+  std::optional<ItemFields::Change> change;
+};
+
+// Builds one part type from the library and the settings alone, on any thread.
 class PartTypeWriter {
  public:
-  PartTypeWriter(PadsRun& run, OutputFile& file)
+  PartTypeWriter(const PadsRun& run, PartTypeRecord& record)
       : mRun(run),
         mLibrary(run.library),
-        mFile(file),
+        mFile(record.text),
+        mRecord(record),
         mUnit(UnitLetter(run.settings)),
         mUpper(run.settings.Flag(FlagSetting::PS_OnPartAttrUp)),
         mPinTypes(run.settings.Mapping(*SettingsOf(SettingsTarget::Pads).mappings.pinType)) {}
@@ -39,16 +49,16 @@ class PartTypeWriter {
     const Cell* cell = ExportedCell(part);
     ItemFields fields;
 
-    mFile.Format("\r\n%s", fields.Bare(part.name));
+    AppendFormat(mFile, "\r\n%s", fields.Bare(part.name));
     if (cell == nullptr) {
-      mFile.Write(" (No_Cells)");
+      mFile.append(" (No_Cells)");
     } else {
       char separator = ' ';
       for (const CellGraphic& graphic : cell->graphics) {
         if (graphic.name.empty()) {
           break;
         }
-        mFile.Format("%c%s", separator, fields.Decal(cell->name, graphic.name));
+        AppendFormat(mFile, "%c%s", separator, fields.Decal(cell->name, graphic.name));
         separator = ':';
       }
     }
@@ -70,17 +80,29 @@ class PartTypeWriter {
       return std::tuple(Pin(a).partNum, Pin(a).symPinNum, a)
              < std::tuple(Pin(b).partNum, Pin(b).symPinNum, b);
     });
+    // Every gate number up to the largest writes a record, the unused ones "GATE 0 0 0". A gate
+    // number beyond both the declared gates and the part's pins (a damaged file: gate
+    // 2 147 483 647) would write billions of empty records, so such a part writes its used gates.
+    const bool usedGatesOnly =
+        gateCount > std::max<std::int64_t>(part.numParts, static_cast<std::int64_t>(pins.size()));
+    if (usedGatesOnly) {
+      mRun.log.LogMessage(
+          "%i:\tУ компонента \"%s\" номер вентиля %i больше числа вентилей (%i) и выводов: "
+          "пустые вентили не записаны.\r\n",
+          part.name, gateCount, part.numParts);
+      gateCount = CountUsedGates(gatePins);
+    }
     const std::vector<std::string> pinMap =
         cell == nullptr ? std::vector<std::string>() : PinMap(*cell, pins, fields);
 
-    mFile.Format(" %c %s %i %i %i %i 0 0\r\nTIMESTAMP %s\r\n", mUnit,
+    AppendFormat(mFile, " %c %s %i %i %i %i 0 0\r\nTIMESTAMP %s\r\n", mUnit,
                  fields.Bare(part.refDesPrefix), attrs.size(), gateCount, signalCount,
                  pinMap.size(), mRun.timestamp);
     for (const int i : attrs) {
       const Attr& attr = mLibrary.partAttrs[static_cast<std::size_t>(i)];
-      mFile.Format("\"%s\" %s\r\n", Upper(attr.name), Upper(attr.value));
+      AppendFormat(mFile, "\"%s\" %s\r\n", Upper(attr.name), Upper(attr.value));
     }
-    WriteGates(gatePins, gateCount, fields);
+    WriteGates(gatePins, usedGatesOnly, fields);
     for (const int i : pins) {
       const PartPin& pin = Pin(i);
       if (pin.partNum > 0) {
@@ -88,9 +110,9 @@ class PartTypeWriter {
       }
       if (!pin.pinName.empty()) {
         // A pin shared by several gates keeps its net as a signal pin.
-        mFile.Format("SIGPIN %s %s\r\n", fields.Bare(pin.pinDes), fields.Bare(pin.pinName));
+        AppendFormat(mFile, "SIGPIN %s %s\r\n", fields.Bare(pin.pinDes), fields.Bare(pin.pinName));
       } else if (pin.partNum < 0) {
-        mRun.log.LogMessage(
+        mRecord.findings.LogMessage(
             "%i:\tВывод \"%s\" компонента \"%s\" принадлежит нескольким "
             "вентилям и не имеет имени цепи: в PADS он не записан.\r\n",
             pin.pinDes, part.name);
@@ -98,20 +120,12 @@ class PartTypeWriter {
     }
     if (!pinMap.empty()) {
       for (const std::string& entry : pinMap) {
-        mFile.Format("%s ", entry);
+        AppendFormat(mFile, "%s ", entry);
       }
-      mFile.Write("\r\n");
+      mFile.append("\r\n");
     }
 
-    mRun.progress.StepProgress();
-    ++mRun.partTypes;
-    if (const auto& change = fields.FirstChange()) {
-      mRun.log.LogMessage(
-          "%i:\tВ компоненте \"%s\" \"%s\" записано как \"%s\": поля записей "
-          "PADS разделяются пробелами.\r\n",
-          part.name, change->original, change->written);
-    }
-    mRun.log.LogMessage("%i:\t%i:\t%s\r\n", mRun.partTypes, part.name);
+    mRecord.change = fields.FirstChange();
   }
 
  private:
@@ -181,9 +195,25 @@ class PartTypeWriter {
     return entries;
   }
 
-  void WriteGates(const std::vector<int>& gatePins, int gateCount, ItemFields& fields) {
+  // The number of distinct gate numbers among the sorted gate pins.
+  int CountUsedGates(const std::vector<int>& gatePins) const {
+    int used = 0;
+    for (std::size_t i = 0; i < gatePins.size(); ++i) {
+      if (i == 0 || Pin(gatePins[i]).partNum != Pin(gatePins[i - 1]).partNum) {
+        ++used;
+      }
+    }
+    return used;
+  }
+
+  // Gates 1 to the largest gate number in order, or only the used ones.
+  void WriteGates(const std::vector<int>& gatePins, bool usedGatesOnly, ItemFields& fields) {
     std::size_t at = 0;
-    for (int gate = 1; gate <= gateCount; ++gate) {
+    const std::int64_t largest = gatePins.empty() ? 0 : Pin(gatePins.back()).partNum;
+    for (std::int64_t gate = 1; gate <= largest; ++gate) {
+      if (usedGatesOnly && at < gatePins.size()) {
+        gate = Pin(gatePins[at]).partNum;
+      }
       const std::size_t first = at;
       int last = -1;  // the gate's last pin in collection order
       while (at < gatePins.size() && Pin(gatePins[at]).partNum == gate) {
@@ -191,7 +221,7 @@ class PartTypeWriter {
         ++at;
       }
       if (last < 0) {
-        mFile.Write("GATE 0 0 0\r\n");
+        mFile.append("GATE 0 0 0\r\n");
         continue;
       }
       const PartPin& decider = Pin(last);
@@ -201,9 +231,9 @@ class PartTypeWriter {
           symbols.push_back(&mLibrary.symbols[static_cast<std::size_t>(symbol)]);
         }
       }
-      mFile.Format("GATE %i %i %i\r\n", symbols.size(), at - first, decider.gateEq);
+      AppendFormat(mFile, "GATE %i %i %i\r\n", symbols.size(), at - first, decider.gateEq);
       for (const Symbol* symbol : symbols) {
-        mFile.Format("%s\r\n", fields.Bare(symbol->name));
+        AppendFormat(mFile, "%s\r\n", fields.Bare(symbol->name));
       }
       for (std::size_t i = first; i < at; ++i) {
         const PartPin& pin = Pin(gatePins[i]);
@@ -211,15 +241,16 @@ class PartTypeWriter {
         if (type.empty()) {
           type = "U";
         }
-        mFile.Format("%s %i %s %s\r\n", fields.Bare(pin.pinDes), pin.pinEq, type,
+        AppendFormat(mFile, "%s %i %s %s\r\n", fields.Bare(pin.pinDes), pin.pinEq, type,
                      fields.Bare(pin.pinName));
       }
     }
   }
 
-  PadsRun& mRun;
+  const PadsRun& mRun;
   const Library& mLibrary;
-  OutputFile& mFile;
+  std::string& mFile;
+  PartTypeRecord& mRecord;
   char mUnit;
   bool mUpper;
   const MappingTable& mPinTypes;
@@ -230,12 +261,34 @@ class PartTypeWriter {
 void WritePartTypes(PadsRun& run, OutputFile& file) {
   file.Write("*PADS-LIBRARY-PART-TYPES-V2007*\r\n");
   run.TakeTimestamp();
-  PartTypeWriter writer(run, file);
+  std::vector<std::size_t> checked;
   for (std::size_t i = 0; i < run.library.parts.size(); ++i) {
     if (run.selection.PartChecked(i)) {
-      writer.Write(run.library.parts[i]);
+      checked.push_back(i);
     }
   }
+  OrderedMap(
+      run.pool, checked.size(),
+      [&](std::size_t k) {
+        PartTypeRecord record;
+        PartTypeWriter(run, record).Write(run.library.parts[checked[k]]);
+        return record;
+      },
+      [&](std::size_t k, PartTypeRecord&& record) {
+        const Part& part = run.library.parts[checked[k]];
+        file.Write(record.text);
+        run.log.Write(record.findings);
+        run.progress.StepProgress();
+        ++run.partTypes;
+        if (record.change) {
+          run.log.LogMessage(
+              "%i:\tВ компоненте \"%s\" \"%s\" записано как \"%s\": поля записей "
+              "PADS разделяются пробелами.\r\n",
+              part.name, record.change->original, record.change->written);
+        }
+        run.log.LogMessage("%i:\t%i:\t%s\r\n", run.partTypes, part.name);
+      },
+      kRecordWindow);
   file.Write("\r\n*END*\r\n");
 }
 

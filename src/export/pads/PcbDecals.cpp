@@ -97,28 +97,68 @@ struct PadEntry {
   auto Stack() const { return std::tie(padStyle, rotation, flipped); }
 };
 
+// The settings every decal of a run is written with, read once.
+struct DecalOptions {
+  explicit DecalOptions(const Settings& settings)
+      : scale(PcbScale(settings)),
+        unit(UnitLetter(settings)),
+        upper(settings.Flag(FlagSetting::PS_OnCellAttrUp)),
+        silkWidth(
+            ForcedWidth(settings, FlagSetting::PS_OnLineSilkDef, RealSetting::PS_LineSilkDef, 0.2)),
+        assyWidth(ForcedWidth(
+            settings, FlagSetting::PS_OnLineAssyDef, RealSetting::PS_LineAssyDef, 0.025)) {}
+
+  double scale;
+  char unit;
+  bool upper;
+  std::optional<double> silkWidth;
+  std::optional<double> assyWidth;
+};
+
+// A pad shape PADS has no word for, met while a decal was built.
+struct UnknownShape {
+  std::size_t slot;  // the pad style's index, or the styles' count for a missing style
+  const PadStyle* style;
+  std::string_view shapeType;
+};
+
+// One decal as the file and the log get it, built apart from the others.
+struct DecalRecord {
+  const Cell* cell = nullptr;
+  const CellGraphic* graphic = nullptr;
+  std::string text;
+  std::optional<ItemFields::Change> change;
+  std::vector<UnknownShape> unknownShapes;  // in the order met
+};
+
+// Builds the decals of one cell from the library and the settings alone, on any thread.
 class DecalWriter {
  public:
-  DecalWriter(PadsRun& run, OutputFile& file)
-      : mRun(run),
-        mLibrary(run.library),
-        mFile(file),
-        mScale(PcbScale(run.settings)),
-        mUnit(UnitLetter(run.settings)),
-        mUpper(run.settings.Flag(FlagSetting::PS_OnCellAttrUp)),
-        mSilkWidth(ForcedWidth(
-            run.settings, FlagSetting::PS_OnLineSilkDef, RealSetting::PS_LineSilkDef, 0.2)),
-        mAssyWidth(ForcedWidth(
-            run.settings, FlagSetting::PS_OnLineAssyDef, RealSetting::PS_LineAssyDef, 0.025)),
-        mStyleLogged(run.library.padStyles.size() + 1, false) {}
+  DecalWriter(const PadsRun& run, const DecalOptions& options, DecalRecord& record)
+      : mLibrary(run.library),
+        mTimestamp(run.timestamp),
+        mFile(record.text),
+        mRecord(record),
+        mScale(options.scale),
+        mUnit(options.unit),
+        mUpper(options.upper),
+        mSilkWidth(options.silkWidth),
+        mAssyWidth(options.assyWidth) {}
 
-  void Write(const Cell& cell) {
+  static std::vector<DecalRecord> Build(const PadsRun& run,
+                                        const DecalOptions& options,
+                                        const Cell& cell) {
+    std::vector<DecalRecord> records;
     for (const CellGraphic& graphic : cell.graphics) {
       if (graphic.name.empty()) {
         break;
       }
-      WriteGraphic(cell, graphic);
+      DecalRecord& record = records.emplace_back();
+      record.cell = &cell;
+      record.graphic = &graphic;
+      DecalWriter(run, options, record).WriteGraphic(cell, graphic);
     }
+    return records;
   }
 
  private:
@@ -160,9 +200,9 @@ class DecalWriter {
     }
 
     ItemFields fields;
-    mFile.Format("\r\n%s %c %i %i %i %i %i %i %i %i 0\r\nTIMESTAMP %s\r\n",
+    AppendFormat(mFile, "\r\n%s %c %i %i %i %i %i %i %i %i 0\r\nTIMESTAMP %s\r\n",
                  fields.Decal(cell.name, graphic.name), mUnit, 0, 0, valueCount, attrCount,
-                 pieceCount, textCount, n, stackCount, mRun.timestamp);
+                 pieceCount, textCount, n, stackCount, mTimestamp);
     for (const LayerSlot& slot : graphic.layers) {
       if (slot.layer == kPadLayer) {
         continue;
@@ -170,7 +210,7 @@ class DecalWriter {
       for (const int i : keys.cellAttrs.Find(slot.key)) {
         const Attr& attr = mLibrary.cellAttrs[static_cast<std::size_t>(i)];
         if (!IsLabelOnly(attr)) {
-          mFile.Format("\"%s\" %s\r\n", Upper(attr.name), Upper(attr.value));
+          AppendFormat(mFile, "\"%s\" %s\r\n", Upper(attr.name), Upper(attr.value));
         }
       }
     }
@@ -191,7 +231,7 @@ class DecalWriter {
     }
     for (std::size_t k = 0; k < n; ++k) {
       const PadInstance& pad = *entries[k].pad;
-      mFile.Format("T%g %g %g %g %i\r\n", Scaled(pad.x), Scaled(pad.y), Scaled(pad.x),
+      AppendFormat(mFile, "T%g %g %g %g %i\r\n", Scaled(pad.x), Scaled(pad.y), Scaled(pad.x),
                    Scaled(pad.y), k + 1);
     }
     for (std::size_t k = 0; k < n; ++k) {
@@ -202,14 +242,7 @@ class DecalWriter {
       WritePadStack(entries[k], isDefault ? 0 : k + 1);
     }
 
-    ++mRun.pcbDecals;
-    if (const auto& change = fields.FirstChange()) {
-      mRun.log.LogMessage(
-          "%i:\tИмя корпуса \"%s\" записано как \"%s\": поля записей PADS "
-          "разделяются пробелами, а корпуса компонента - двоеточиями.\r\n",
-          change->original, change->written);
-    }
-    mRun.log.LogMessage("%i:\t%i:\t%s.%s\r\n", mRun.pcbDecals, cell.name, graphic.name);
+    mRecord.change = fields.FirstChange();
   }
 
   // Every pad of the graphic, ascending by pad number (ties in collection order): terminal k is
@@ -299,8 +332,8 @@ class DecalWriter {
       if (attr.visible) {
         flags += kLabelVisible;
       }
-      mFile.Format("%g %g %g %i %g %g %i %i %i \"%s\"\r\n%s\r\n", Scaled(attr.x), Scaled(attr.y),
-                   attr.rotation, attr.flipped, Scaled(FontOf(style).height),
+      AppendFormat(mFile, "%g %g %g %i %g %g %i %i %i \"%s\"\r\n%s\r\n", Scaled(attr.x),
+                   Scaled(attr.y), attr.rotation, attr.flipped, Scaled(FontOf(style).height),
                    Scaled(FontOf(style).strokeWidth), layer, JustificationCode(attr.justify), flags,
                    FontDescriptor(mLibrary, attr.textStyle), text);
     }
@@ -318,33 +351,34 @@ class DecalWriter {
     const KeyIndexes& keys = mLibrary.keys;
     for (const int i : keys.cellLines.Find(slot.key)) {
       const Line& line = mLibrary.cellLines[static_cast<std::size_t>(i)];
-      mFile.Format("OPEN 2 %g %i -1\r\n%g %g\r\n%g %g\r\n", width(line.width), layer,
+      AppendFormat(mFile, "OPEN 2 %g %i -1\r\n%g %g\r\n%g %g\r\n", width(line.width), layer,
                    Scaled(line.x1), Scaled(line.y1), Scaled(line.x2), Scaled(line.y2));
     }
     // Arc angles go out in degrees, as the decal format was handed to us. Should PADS turn out to
     // read decal arcs in tenths of a degree, these two values are the one place to scale.
     for (const int i : keys.cellArcs.Find(slot.key)) {
       const CellArc& a = mLibrary.cellArcs[static_cast<std::size_t>(i)];
-      mFile.Format("OPEN 2 %g %i -1\r\n%g %g %g %g %g %g %g %g\r\n%g %g\r\n", width(a.width), layer,
-                   Scaled(a.startX), Scaled(a.startY), a.startAngle, a.sweepAngle,
+      AppendFormat(mFile, "OPEN 2 %g %i -1\r\n%g %g %g %g %g %g %g %g\r\n%g %g\r\n", width(a.width),
+                   layer, Scaled(a.startX), Scaled(a.startY), a.startAngle, a.sweepAngle,
                    Scaled(a.centerX - a.radius), Scaled(a.centerY - a.radius),
                    Scaled(a.centerX + a.radius), Scaled(a.centerY + a.radius), Scaled(a.endX),
                    Scaled(a.endY));
     }
     for (const int i : keys.cellCircles.Find(slot.key)) {
       const Circle& c = mLibrary.cellCircles[static_cast<std::size_t>(i)];
-      mFile.Format("CIRCLE 2 %g %i -1\r\n%g %g\r\n%g %g\r\n", width(c.width), layer,
+      AppendFormat(mFile, "CIRCLE 2 %g %i -1\r\n%g %g\r\n%g %g\r\n", width(c.width), layer,
                    Scaled(c.centerX + c.radius), Scaled(c.centerY), Scaled(c.centerX - c.radius),
                    Scaled(c.centerY));
     }
     for (const int i : keys.cellPolys.Find(slot.key)) {
       const Poly& poly = mLibrary.cellPolys[static_cast<std::size_t>(i)];
-      mFile.Format("COPCLS %i %g %i -1\r\n", poly.points.size() + 1, width(0), layer);
+      AppendFormat(mFile, "COPCLS %i %g %i -1\r\n", poly.points.size() + 1, width(0), layer);
       for (const Point& point : poly.points) {
-        mFile.Format("%g %g\r\n", Scaled(point.x), Scaled(point.y));
+        AppendFormat(mFile, "%g %g\r\n", Scaled(point.x), Scaled(point.y));
       }
       if (!poly.points.empty()) {
-        mFile.Format("%g %g\r\n", Scaled(poly.points.front().x), Scaled(poly.points.front().y));
+        AppendFormat(mFile, "%g %g\r\n", Scaled(poly.points.front().x),
+                     Scaled(poly.points.front().y));
       }
     }
   }
@@ -354,8 +388,8 @@ class DecalWriter {
     for (const int i : mLibrary.keys.cellTexts.Find(slot.key)) {
       const Text& text = mLibrary.cellTexts[static_cast<std::size_t>(i)];
       const TextStyle& style = StyleAt(mLibrary, text.textStyle);
-      mFile.Format("%g %g %g %i %g %g %i %i 0 0 \"%s\"\r\n%s\r\n", Scaled(text.x), Scaled(text.y),
-                   text.rotation, layer, Scaled(FontOf(style).height),
+      AppendFormat(mFile, "%g %g %g %i %g %g %i %i 0 0 \"%s\"\r\n%s\r\n", Scaled(text.x),
+                   Scaled(text.y), text.rotation, layer, Scaled(FontOf(style).height),
                    Scaled(FontOf(style).strokeWidth), text.flipped, JustificationCode(text.justify),
                    FontDescriptor(mLibrary, text.textStyle), text.text);
     }
@@ -365,7 +399,7 @@ class DecalWriter {
     const PadStyle& style = StyleOf(entry.padStyle);
     // Via styles are plated; only a non-plated hole is "N".
     const char plated = style.kindMark == "n" ? 'N' : 'P';
-    mFile.Format("PAD %i 3 %c %g\r\n", number, plated, Scaled(style.holeDiam));
+    AppendFormat(mFile, "PAD %i 3 %c %g\r\n", number, plated, Scaled(style.holeDiam));
     WriteShape("-2", style.shapes[kTopShape], entry, style);
     WriteShape("-1", style.shapes[kInnerShape], entry, style);
     WriteShape("-0", style.shapes[kBottomShape], entry, style);
@@ -385,43 +419,37 @@ class DecalWriter {
       const std::string_view square = rounded ? "R" : "S";
       const std::string_view finger = rounded ? "OF" : "RF";
       if (w == h) {
-        mFile.Format("%s %g %s\r\n", layer, w, square);
+        AppendFormat(mFile, "%s %g %s\r\n", layer, w, square);
       } else if (w > h) {
-        mFile.Format("%s %g %s %g %g 0\r\n", layer, h, finger, rho, w);
+        AppendFormat(mFile, "%s %g %s %g %g 0\r\n", layer, h, finger, rho, w);
       } else {
-        mFile.Format("%s %g %s %g %g 0\r\n", layer, w, finger, rhoTurned, h);
+        AppendFormat(mFile, "%s %g %s %g %g 0\r\n", layer, w, finger, rhoTurned, h);
       }
       return;
     }
     if (type == "MtHole") {
-      mFile.Format("%s %g O\r\n", layer, w);
+      AppendFormat(mFile, "%s %g O\r\n", layer, w);
       return;
     }
     // The PAD line promises three layer lines: a shape PADS has no word for stands in as a
     // round pad of size 0.
-    mFile.Format("%s 0 R\r\n", layer);
+    AppendFormat(mFile, "%s 0 R\r\n", layer);
     const std::size_t slot =
         entry.padStyle < 0 || static_cast<std::size_t>(entry.padStyle) >= mLibrary.padStyles.size()
             ? mLibrary.padStyles.size()
             : static_cast<std::size_t>(entry.padStyle);
-    if (!mStyleLogged[slot]) {
-      mStyleLogged[slot] = true;
-      mRun.log.LogMessage(
-          "%i:\tУ стиля КП \"%s\" форма \"%s\" не имеет соответствия в PADS, "
-          "вместо неё записана круглая площадка размера 0.\r\n",
-          style.name, shape.shapeType);
-    }
+    mRecord.unknownShapes.push_back({slot, &style, shape.shapeType});
   }
 
-  PadsRun& mRun;
   const Library& mLibrary;
-  OutputFile& mFile;
+  const std::string& mTimestamp;
+  std::string& mFile;
+  DecalRecord& mRecord;
   double mScale;
   char mUnit;
   bool mUpper;
   std::optional<double> mSilkWidth;
   std::optional<double> mAssyWidth;
-  std::vector<bool> mStyleLogged;  // one slot per pad style and one for a missing style
 };
 
 }  // namespace
@@ -429,14 +457,45 @@ class DecalWriter {
 void WritePcbDecals(PadsRun& run, OutputFile& file) {
   file.Write("*PADS-LIBRARY-PCB-DECALS-V2007*\r\n");
   run.TakeTimestamp();
-  DecalWriter writer(run, file);
+  const DecalOptions options(run.settings);
+  std::vector<std::size_t> checked;
   for (std::size_t i = 0; i < run.library.cells.size(); ++i) {
-    if (!run.selection.CellChecked(i)) {
-      continue;
+    if (run.selection.CellChecked(i)) {
+      checked.push_back(i);
     }
-    writer.Write(run.library.cells[i]);
-    run.progress.StepProgress();
   }
+  // A pad style with a shape PADS has no word for is logged by the first decal that uses it.
+  std::vector<bool> styleLogged(run.library.padStyles.size() + 1, false);
+  OrderedMap(
+      run.pool, checked.size(),
+      [&](std::size_t k) {
+        return DecalWriter::Build(run, options, run.library.cells[checked[k]]);
+      },
+      [&](std::size_t, std::vector<DecalRecord>&& records) {
+        for (const DecalRecord& record : records) {
+          file.Write(record.text);
+          for (const UnknownShape& unknown : record.unknownShapes) {
+            if (!styleLogged[unknown.slot]) {
+              styleLogged[unknown.slot] = true;
+              run.log.LogMessage(
+                  "%i:\tУ стиля КП \"%s\" форма \"%s\" не имеет соответствия в PADS, "
+                  "вместо неё записана круглая площадка размера 0.\r\n",
+                  unknown.style->name, unknown.shapeType);
+            }
+          }
+          ++run.pcbDecals;
+          if (record.change) {
+            run.log.LogMessage(
+                "%i:\tИмя корпуса \"%s\" записано как \"%s\": поля записей PADS "
+                "разделяются пробелами, а корпуса компонента - двоеточиями.\r\n",
+                record.change->original, record.change->written);
+          }
+          run.log.LogMessage("%i:\t%i:\t%s.%s\r\n", run.pcbDecals, record.cell->name,
+                             record.graphic->name);
+        }
+        run.progress.StepProgress();
+      },
+      kRecordWindow);
   file.Write("\r\n*END*\r\n");
 }
 

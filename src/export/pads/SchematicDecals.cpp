@@ -84,22 +84,34 @@ int LabelJustification(Justification justify, float labelRotation, int& mirror) 
   return h + v;
 }
 
+// One schematic decal as the file and the log get it, built apart from the others.
+struct SymbolRecord {
+  std::string text;
+  std::vector<std::int64_t> pinLengths;  // the codes of its pins, in pin order
+  std::optional<ItemFields::Change> change;
+};
+
+// Builds one symbol's decal from the library and the settings alone, on any thread.
 class SymbolWriter {
  public:
-  SymbolWriter(PadsRun& run, OutputFile& file, double scale)
-      : mRun(run), mLibrary(run.library), mSettings(run.settings), mFile(file), mScale(scale) {}
+  SymbolWriter(const PadsRun& run, std::string& out, double scale)
+      : mRun(run), mLibrary(run.library), mSettings(run.settings), mFile(out), mScale(scale) {}
 
-  // False when the symbol brought one pin length too many; nothing of it was written then.
-  bool Write(const Symbol& symbol) {
+  static SymbolRecord Build(const PadsRun& run, double scale, const Symbol& symbol) {
+    SymbolRecord record;
+    SymbolWriter(run, record.text, scale).Write(symbol, record);
+    return record;
+  }
+
+ private:
+  void Write(const Symbol& symbol, SymbolRecord& record) {
     const KeyIndexes& keys = mLibrary.keys;
     const ItemKey key = symbol.index;
     const auto pinIndices = keys.symbolPins.Find(key);
     PinLabels labels;
     for (const int i : pinIndices) {
       const SymbolPin& pin = mLibrary.symbolPins[static_cast<std::size_t>(i)];
-      if (!mPinLengths.Add(PinLengthCode(pin))) {
-        return false;
-      }
+      record.pinLengths.push_back(PinLengthCode(pin));
       if (labels.numberHeight == 0) {
         TakePinLabels(pin, labels);
       }
@@ -145,11 +157,11 @@ class SymbolWriter {
         mSettings.Flag(FlagSetting::PS_OnSymbolPinNameHeightDef)
             ? Int(LengthSetting(mSettings, RealSetting::PS_SymbolPinNameHeightDef, 1))
             : labels.nameHeight;
-    mFile.Format("\r\n%s %i %i %i %i %i %i %i %i %i %i %i\r\nTIMESTAMP %s\r\n\"%s\"\r\n\"%s\"\r\n",
-                 fields.Bare(symbol.name), kDecalOrigin, kDecalOrigin, numberHeight,
-                 labels.numberWidth, nameHeight, labels.nameWidth, attrCount, pieceCount,
-                 texts.size(), pinIndices.size(), labels.flags, mRun.timestamp, labels.numberFont,
-                 labels.nameFont);
+    AppendFormat(
+        mFile, "\r\n%s %i %i %i %i %i %i %i %i %i %i %i\r\nTIMESTAMP %s\r\n\"%s\"\r\n\"%s\"\r\n",
+        fields.Bare(symbol.name), kDecalOrigin, kDecalOrigin, numberHeight, labels.numberWidth,
+        nameHeight, labels.nameWidth, attrCount, pieceCount, texts.size(), pinIndices.size(),
+        labels.flags, mRun.timestamp, labels.numberFont, labels.nameFont);
 
     if (refDes != nullptr) {
       WriteAttrLabel(*refDes, "REF-DES", FlagSetting::PS_OnSymbolRefDesHeightDef,
@@ -166,35 +178,9 @@ class SymbolWriter {
     WriteTexts(texts);
     WritePins(pinIndices);
 
-    ++mRun.schematicDecals;
-    if (const auto& change = fields.FirstChange()) {
-      mRun.log.LogMessage(
-          "%i:\tИмя УГО \"%s\" записано как \"%s\": поля записей PADS "
-          "разделяются пробелами.\r\n",
-          change->original, change->written);
-    }
-    mRun.log.LogMessage("%i:\t%i:\t%s\r\n", mRun.schematicDecals, symbol.name);
-    mRun.progress.StepProgress();
-    return true;
+    record.change = fields.FirstChange();
   }
 
-  void WritePinDecals() {
-    const std::int64_t width =
-        Int(LengthSetting(mSettings, RealSetting::PS_SymbolLinePinWidth, 0.25));
-    for (const std::int64_t code : mPinLengths.Codes()) {
-      mFile.Format("\r\nPIN%03i %i %i 0 0 0 0 2 1 0 0 0\r\nTIMESTAMP %s\r\n", code, kDecalOrigin,
-                   kDecalOrigin, mRun.timestamp);
-      mFile.Write(
-          "\"Default Font\"\r\n\"Default Font\"\r\n0 0 0 0 0 0 \"Default Font\"\r\nREF-DES\r\n"
-          "0 0 0 0 0 0 \"Default Font\"\r\nPART-TYPE\r\n");
-      mFile.Format("OPEN 2 %i 0 -1\r\n0 0\r\n%i 0\r\n", width,
-                   Truncated(-static_cast<double>(code) * mScale * 0.01));
-      ++mRun.schematicDecals;
-      mRun.log.LogMessage("%i:\t%i:\tPIN%03i\r\n", mRun.schematicDecals, code);
-    }
-  }
-
- private:
   std::int64_t Int(double millimetres) const { return Truncated(millimetres * mScale); }
   double Scaled(double millimetres) const { return millimetres * mScale; }
 
@@ -223,7 +209,7 @@ class SymbolWriter {
     const std::int64_t written = forceHeight && mSettings.Flag(*forceHeight)
                                      ? Int(LengthSetting(mSettings, *height, 10))
                                      : Int(FontOf(style).height);
-    mFile.Format("%i %i %i %i %i %i \"%s\"\r\n%s\r\n", Int(attr.x), Int(attr.y),
+    AppendFormat(mFile, "%i %i %i %i %i %i \"%s\"\r\n%s\r\n", Int(attr.x), Int(attr.y),
                  Truncated(std::trunc(attr.rotation) * 10), JustificationCode(attr.justify),
                  written, Int(FontOf(style).strokeWidth), FontDescriptor(mLibrary, attr.textStyle),
                  label);
@@ -243,32 +229,33 @@ class SymbolWriter {
                    std::span<const int> polys) {
     for (const int i : lines) {
       const Line& line = mLibrary.symbolLines[static_cast<std::size_t>(i)];
-      mFile.Format("OPEN 2 %i 0 -1\r\n%.0f %.0f\r\n%.0f %.0f\r\n", PieceWidth(line.width),
+      AppendFormat(mFile, "OPEN 2 %i 0 -1\r\n%.0f %.0f\r\n%.0f %.0f\r\n", PieceWidth(line.width),
                    Scaled(line.x1), Scaled(line.y1), Scaled(line.x2), Scaled(line.y2));
     }
     for (const int i : circles) {
       const Circle& c = mLibrary.symbolCircles[static_cast<std::size_t>(i)];
-      mFile.Format("CIRCLE 2 %i 0 -1\r\n%.0f %.0f\r\n%.0f %.0f\r\n", PieceWidth(c.width),
+      AppendFormat(mFile, "CIRCLE 2 %i 0 -1\r\n%.0f %.0f\r\n%.0f %.0f\r\n", PieceWidth(c.width),
                    Scaled(c.centerX + c.radius), Scaled(c.centerY), Scaled(c.centerX - c.radius),
                    Scaled(c.centerY));
     }
     for (const int i : arcs) {
       const SymbolArc& a = mLibrary.symbolArcs[static_cast<std::size_t>(i)];
-      mFile.Format("OPEN 2 %i 0 -1\r\n%.0f %.0f %.1f %.1f %.0f %.0f %.0f %.0f\r\n%.0f %.0f\r\n",
-                   PieceWidth(a.width), Scaled(a.startX), Scaled(a.startY), a.startAngle,
-                   a.sweepAngle, Scaled(a.centerX - a.radius), Scaled(a.centerY - a.radius),
-                   Scaled(a.centerX + a.radius), Scaled(a.centerY + a.radius), Scaled(a.endX),
-                   Scaled(a.endY));
+      AppendFormat(
+          mFile, "OPEN 2 %i 0 -1\r\n%.0f %.0f %.1f %.1f %.0f %.0f %.0f %.0f\r\n%.0f %.0f\r\n",
+          PieceWidth(a.width), Scaled(a.startX), Scaled(a.startY), a.startAngle, a.sweepAngle,
+          Scaled(a.centerX - a.radius), Scaled(a.centerY - a.radius), Scaled(a.centerX + a.radius),
+          Scaled(a.centerY + a.radius), Scaled(a.endX), Scaled(a.endY));
     }
     for (const int i : polys) {
       const Poly& poly = mLibrary.symbolPolys[static_cast<std::size_t>(i)];
       // Polygons have no outline width of their own.
-      mFile.Format("COPCLS %i %i 0 -1\r\n", poly.points.size() + 1, PieceWidth(0));
+      AppendFormat(mFile, "COPCLS %i %i 0 -1\r\n", poly.points.size() + 1, PieceWidth(0));
       for (const Point& point : poly.points) {
-        mFile.Format("%.0f %.0f\r\n", Scaled(point.x), Scaled(point.y));
+        AppendFormat(mFile, "%.0f %.0f\r\n", Scaled(point.x), Scaled(point.y));
       }
       if (!poly.points.empty()) {
-        mFile.Format("%.0f %.0f\r\n", Scaled(poly.points.front().x), Scaled(poly.points.front().y));
+        AppendFormat(mFile, "%.0f %.0f\r\n", Scaled(poly.points.front().x),
+                     Scaled(poly.points.front().y));
       }
     }
   }
@@ -280,7 +267,7 @@ class SymbolWriter {
     for (const int i : texts) {
       const Text& text = mLibrary.symbolTexts[static_cast<std::size_t>(i)];
       const TextStyle& style = StyleAt(mLibrary, text.textStyle);
-      mFile.Format("%i %i %i 0 %i %i %i %i 0 0 \"%s\"\r\n%s\r\n", Int(text.x), Int(text.y),
+      AppendFormat(mFile, "%i %i %i 0 %i %i %i %i 0 0 \"%s\"\r\n%s\r\n", Int(text.x), Int(text.y),
                    TextRotationCode(text.rotation),
                    Int(forceHeight ? forcedHeight : FontOf(style).height),
                    Int(FontOf(style).strokeWidth), 0, JustificationCode(text.justify),
@@ -331,22 +318,39 @@ class SymbolWriter {
       nameX = -dmy;
       nameY = dmx;
     }
-    mFile.Format("T%.0f %.0f %i %i ", Scaled(pin.x), Scaled(pin.y), turn, mirror);
+    AppendFormat(mFile, "T%.0f %.0f %i %i ", Scaled(pin.x), Scaled(pin.y), turn, mirror);
     int labelMirror = mirror;
     const int numberJustify = LabelJustification(pin.desJustify, pin.desRotation, labelMirror);
-    mFile.Format("%.0f %.0f %i %i ", numberX, numberY, 0, numberJustify);
+    AppendFormat(mFile, "%.0f %.0f %i %i ", numberX, numberY, 0, numberJustify);
     const int nameJustify = LabelJustification(pin.nameJustify, pin.nameRotation, labelMirror);
-    mFile.Format("%.0f %.0f %i %i PIN%03i\r\n", nameX, nameY, 0, nameJustify, PinLengthCode(pin));
-    mFile.Write("P0 0 0 0 0 0 0 2 0\r\n");
+    AppendFormat(mFile, "%.0f %.0f %i %i PIN%03i\r\n", nameX, nameY, 0, nameJustify,
+                 PinLengthCode(pin));
+    mFile.append("P0 0 0 0 0 0 0 2 0\r\n");
   }
 
-  PadsRun& mRun;
+  const PadsRun& mRun;
   const Library& mLibrary;
   const Settings& mSettings;
-  OutputFile& mFile;
+  std::string& mFile;
   double mScale;
-  PinLengthTable mPinLengths;
 };
+
+// One pin decal per distinct pin length, in order of first appearance.
+void WritePinDecals(PadsRun& run, OutputFile& file, const PinLengthTable& lengths, double scale) {
+  const std::int64_t width =
+      Truncated(LengthSetting(run.settings, RealSetting::PS_SymbolLinePinWidth, 0.25) * scale);
+  for (const std::int64_t code : lengths.Codes()) {
+    file.Format("\r\nPIN%03i %i %i 0 0 0 0 2 1 0 0 0\r\nTIMESTAMP %s\r\n", code, kDecalOrigin,
+                kDecalOrigin, run.timestamp);
+    file.Write(
+        "\"Default Font\"\r\n\"Default Font\"\r\n0 0 0 0 0 0 \"Default Font\"\r\nREF-DES\r\n"
+        "0 0 0 0 0 0 \"Default Font\"\r\nPART-TYPE\r\n");
+    file.Format("OPEN 2 %i 0 -1\r\n0 0\r\n%i 0\r\n", width,
+                Truncated(-static_cast<double>(code) * scale * 0.01));
+    ++run.schematicDecals;
+    run.log.LogMessage("%i:\t%i:\tPIN%03i\r\n", run.schematicDecals, code);
+  }
+}
 
 }  // namespace
 
@@ -354,22 +358,50 @@ SchematicDecalsEnd WriteSchematicDecals(PadsRun& run, OutputFile& file) {
   file.Write("*PADS-LIBRARY-SCH-DECALS-V2007*\r\n");
   run.TakeTimestamp();
   const double scale = run.settings.Flag(FlagSetting::PS_P2_5__2_54) ? kGridSymbolScale : kMilPerMm;
-  SymbolWriter writer(run, file, scale);
+  std::vector<std::size_t> checked;
   for (std::size_t i = 0; i < run.library.symbols.size(); ++i) {
-    if (!run.selection.SymbolChecked(i)) {
-      continue;
-    }
-    if (!writer.Write(run.library.symbols[i])) {
-      run.log.LogMessage(
-          "\r\n%i:\tСлишком много разных длин пинов в библиотеке! Библиотека для PADS не "
-          "сформирована.\r\n");
-      file.Write("\r\n*END*\r\n");
-      return SchematicDecalsEnd::TooManyPinLengths;
+    if (run.selection.SymbolChecked(i)) {
+      checked.push_back(i);
     }
   }
-  writer.WritePinDecals();
+  PinLengthTable lengths;
+  SchematicDecalsEnd end = SchematicDecalsEnd::Written;
+  OrderedMap(
+      run.pool, checked.size(),
+      [&](std::size_t k) {
+        return SymbolWriter::Build(run, scale, run.library.symbols[checked[k]]);
+      },
+      [&](std::size_t k, SymbolRecord&& record) {
+        // A symbol that brings one pin length too many is not written, and nothing after it.
+        for (const std::int64_t code : record.pinLengths) {
+          if (!lengths.Add(code)) {
+            end = SchematicDecalsEnd::TooManyPinLengths;
+            return false;
+          }
+        }
+        file.Write(record.text);
+        ++run.schematicDecals;
+        if (record.change) {
+          run.log.LogMessage(
+              "%i:\tИмя УГО \"%s\" записано как \"%s\": поля записей PADS "
+              "разделяются пробелами.\r\n",
+              record.change->original, record.change->written);
+        }
+        run.log.LogMessage("%i:\t%i:\t%s\r\n", run.schematicDecals,
+                           run.library.symbols[checked[k]].name);
+        run.progress.StepProgress();
+        return true;
+      },
+      kRecordWindow);
+  if (end == SchematicDecalsEnd::TooManyPinLengths) {
+    run.log.LogMessage(
+        "\r\n%i:\tСлишком много разных длин пинов в библиотеке! Библиотека для PADS не "
+        "сформирована.\r\n");
+  } else {
+    WritePinDecals(run, file, lengths, scale);
+  }
   file.Write("\r\n*END*\r\n");
-  return SchematicDecalsEnd::Written;
+  return end;
 }
 
 }  // namespace lorventa::pads

@@ -17,6 +17,12 @@ QFont FontWith(const FontSpec& spec, int pixelSize) {
   font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight, 100, 900)));
   font.setItalic(spec.italic);
   font.setUnderline(spec.underline);
+  // With the platform's default hinting a glyph's advance comes from FreeType's metrics the first
+  // time a thread lays a text out and from its own glyph cache afterwards, and the two differ by
+  // fractions of a pixel: a picture's texts then come out a shade different depending on what the
+  // thread drew before. Full hinting puts glyphs on whole pixels either way, and keeps small
+  // texts crisp at 96 pixels per inch.
+  font.setHintingPreference(QFont::PreferFullHinting);
   return font;
 }
 

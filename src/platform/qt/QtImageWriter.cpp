@@ -19,6 +19,26 @@ void QuietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
   std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
+bool Writable(std::string_view format) {
+  const QByteArray name(format.data(), static_cast<qsizetype>(format.size()));
+  return QImageWriter::supportedImageFormats().contains(name.toLower());
+}
+
+// One picture's writer, with fonts of its own for the thread that draws it.
+class QtPictureWriter : public ImageWriter {
+ public:
+  std::unique_ptr<RasterImage> CreateImage(int width, int height) override {
+    return std::make_unique<QtCanvas>(width, height, mFonts);
+  }
+  bool CanWrite(std::string_view format) override { return Writable(format); }
+  TextSize Measure(const FontSpec& font, std::string_view utf8) override {
+    return mFonts.Measure(font, utf8);
+  }
+
+ private:
+  QtFonts mFonts;
+};
+
 }  // namespace
 
 QtImageWriter::QtImageWriter() = default;
@@ -39,13 +59,13 @@ void QtImageWriter::EnsureApplication() {
     mPreviousHandler = qInstallMessageHandler(QuietMessages);
     mApplication = std::make_unique<QGuiApplication>(mArgc, mArgv);
   }
-  if (!mFonts) {
-    mFonts = std::make_unique<QtFonts>();
-  }
 }
 
 QtFonts& QtImageWriter::Fonts() {
   EnsureApplication();
+  if (!mFonts) {
+    mFonts = std::make_unique<QtFonts>();
+  }
   return *mFonts;
 }
 
@@ -55,8 +75,12 @@ std::unique_ptr<RasterImage> QtImageWriter::CreateImage(int width, int height) {
 
 bool QtImageWriter::CanWrite(std::string_view format) {
   EnsureApplication();
-  const QByteArray name(format.data(), static_cast<qsizetype>(format.size()));
-  return QImageWriter::supportedImageFormats().contains(name.toLower());
+  return Writable(format);
+}
+
+std::unique_ptr<ImageWriter> QtImageWriter::ForPicture() {
+  EnsureApplication();
+  return std::make_unique<QtPictureWriter>();
 }
 
 TextSize QtImageWriter::Measure(const FontSpec& font, std::string_view utf8) {

@@ -152,6 +152,28 @@ TEST_F(PartTypesTest, BlanksInFieldsBecomeUnderscoresAndAreLoggedOncePerPart) {
   EXPECT_NE(log.MemoryText().find("\r\n2:\t1:\tP\r\n"), std::string::npos) << "logged once";
 }
 
+// A damaged file's gate number far beyond the part's gates and pins writes the used gates only,
+// instead of billions of empty ones.
+TEST_F(PartTypesTest, AnAbsurdGateNumberWritesTheUsedGatesOnly) {
+  AddSymbol("S");
+  const int part = AddPart("U", kNoIndex).index;
+  library.parts[0].numParts = 1;
+  const std::array<int, kSymbolSlots> symbol{0, kNoIndex, kNoIndex, kNoIndex};
+  AddPin(part, {"1", "A", 1, 1, 0, 0, "", 0, symbol});
+  AddPin(part, {"2", "B", 2147483647, 1, 0, 0, "", 0, symbol});
+  ASSERT_EQ(ExportPartTypes(), ExportOutcome::Finished);
+  EXPECT_EQ(File(".p"), "*PADS-LIBRARY-PART-TYPES-V2007*\r\n"
+                        "\r\nU (No_Cells) M U 0 2 0 0 0 0\r\nTIMESTAMP "
+                            + kStamp
+                            + "\r\nGATE 1 1 0\r\nS\r\n1 0 U A\r\nGATE 1 1 0\r\nS\r\n2 0 U B\r\n"
+                              "\r\n*END*\r\n");
+  EXPECT_NE(log.MemoryText().find(Utf8ToCp1251(
+                "1:\tУ компонента \"U\" номер вентиля 2147483647 больше числа вентилей (1) и "
+                "выводов: пустые вентили не записаны.\r\n")),
+            std::string::npos)
+      << Cp1251ToUtf8(log.MemoryText());
+}
+
 struct PinMapCase {
   const char* name;
   std::vector<std::pair<int, std::string>> pads;  // padNum, the pad's designator
