@@ -1,6 +1,7 @@
 #include "library/LibraryReader.h"
 
 #include "core/Cp1251.h"
+#include "core/ThreadPool.h"
 #include "library/CellExtents.h"
 #include "library/CellReader.h"
 #include "library/FieldReader.h"
@@ -34,6 +35,10 @@ constexpr RecordKeyword kKeywords[] = {
     {"(symbolDe",           RecordKind::Symbol   },
     {"(compDe",             RecordKind::Component},
 };
+
+// Records are small: a thread takes this many at a time, so that handing them over costs little
+// against parsing them.
+constexpr std::size_t kRecordsPerGrain = 32;
 
 // A top-level record cut out of the file, with its number among the records of its kind: the
 // index its item gets when every record before it is accepted, which is the only case in which
@@ -217,7 +222,8 @@ void SortPadStyles(Library& library) {
 std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileText,
                                                         Library& library,
                                                         MessageLog& log,
-                                                        const RecordReadNotice& notice) {
+                                                        const RecordReadNotice& notice,
+                                                        unsigned threads) {
   if (LooksLikeUtf16(fileText)) {
     return FailFatal(log,
                      "\r\n%i:\tФайл записан в UTF-16 и не является файлом P-CAD ASCII! "
@@ -291,29 +297,43 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
     unclosed = Unclosed(fileText, libraryOpen);  // a library list without a record and its ")"
   }
 
-  ListIndex lists;
+  // Records are parsed on every thread, each into a list index of its own that it keeps from
+  // one record to the next, and applied here one after another in file order; the first that
+  // fails ends the reading, and no record after it is applied.
   LibraryReadResult result;
   bool padStylesSorted = false;
-  for (const CutRecord& record : records) {
-    ParsedRecord parsed = ParseRecord(record, *units, lists);
-    if (record.kind == RecordKind::TextStyle && !padStylesSorted) {
-      // P-CAD writes text styles before patterns, so every cell pad resolves against this order.
-      SortPadStyles(library);
-      padStylesSorted = true;
-    }
-    const ReadStatus status = ApplyRecord(record.kind, parsed, library, log);
-    if (!status.Ok()) {
-      const char* stop = status.stop != nullptr ? status.stop : record.text.data();
-      result.errorCode = status.code;
-      result.errorLine = LineNumberAt(fileText, static_cast<std::size_t>(stop - fileText.data()));
-      if (notice) {
-        notice();
-      }
-      return result;
-    }
-    if (notice) {
-      notice();
-    }
+  bool failed = false;
+  ThreadPool pool(threads);
+  OrderedMap(
+      pool, records.size(),
+      [&records, units = *units](std::size_t i) {
+        thread_local ListIndex lists;
+        return ParseRecord(records[i], units, lists);
+      },
+      [&](std::size_t i, ParsedRecord&& parsed) {
+        const CutRecord& record = records[i];
+        if (record.kind == RecordKind::TextStyle && !padStylesSorted) {
+          // P-CAD writes text styles before patterns, so every cell pad resolves against this
+          // order.
+          SortPadStyles(library);
+          padStylesSorted = true;
+        }
+        const ReadStatus status = ApplyRecord(record.kind, parsed, library, log);
+        if (!status.Ok()) {
+          const char* stop = status.stop != nullptr ? status.stop : record.text.data();
+          result.errorCode = status.code;
+          result.errorLine =
+              LineNumberAt(fileText, static_cast<std::size_t>(stop - fileText.data()));
+          failed = true;
+        }
+        if (notice) {
+          notice();
+        }
+        return !failed;
+      },
+      MapWindow{.grain = kRecordsPerGrain});
+  if (failed) {
+    return result;
   }
   if (unclosed) {
     return *unclosed;

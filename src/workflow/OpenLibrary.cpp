@@ -127,7 +127,8 @@ std::expected<OpenResult, Fatal> OpenLibrary(Document& document,
   host.SetStatusText(kAnalysingStatus);
   host.Repaint();
 
-  const auto read = ReadLibraryText(fileText, library, log, [&host] { host.RecordsAppended(); });
+  const auto read = ReadLibraryText(
+      fileText, library, log, [&host] { host.RecordsAppended(); }, document.threads);
   if (!read) {
     log.EndCommandLog();
     log.Close();
