@@ -122,6 +122,116 @@ ReadStatus ApplyRecord(RecordKind kind, ParsedRecord& parsed, Library& library, 
   return ReadStatus::Accepted();
 }
 
+// What a sample of a kind's records holds, to be scaled to all of them.
+struct ItemCounts {
+  std::size_t pads = 0;
+  std::size_t pins = 0;
+  std::size_t lines = 0;
+  std::size_t arcs = 0;
+  std::size_t circles = 0;
+  std::size_t polys = 0;
+  std::size_t attrs = 0;
+  std::size_t texts = 0;
+};
+
+void CountItems(const GraphicItemLists& graphics, ItemCounts& counts) {
+  counts.lines += graphics.lines.size();
+  counts.arcs += graphics.arcs.size();
+  counts.circles += graphics.circles.size();
+  counts.polys += graphics.polys.size();
+  counts.attrs += graphics.attrs.size();
+  counts.texts += graphics.texts.size();
+}
+
+// The items of a large library are appended record by record; collections that double as they go
+// copy every item once more and touch twice the memory. So a few records of each kind, spread over
+// the file, are parsed ahead (parsing has no effect but its result) and every collection is given
+// room for what its records, by their size, are likely to hold. Only the capacity depends on the
+// guess.
+void ReserveCollections(const std::vector<CutRecord>& records, FileUnits units, Library& library) {
+  constexpr std::size_t kSampledBytes = std::size_t{1} << 20;  // smaller kinds simply grow
+  constexpr std::size_t kSamples = 48;
+  constexpr RecordKind kKinds[] = {RecordKind::Pattern, RecordKind::Symbol, RecordKind::Component};
+  ListIndex lists;
+  for (const RecordKind kind : kKinds) {
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+    for (const CutRecord& record : records) {
+      if (record.kind == kind) {
+        ++count;
+        bytes += record.text.size();
+      }
+    }
+    if (kind == RecordKind::Pattern) {
+      library.cells.reserve(count);
+    } else if (kind == RecordKind::Symbol) {
+      library.symbols.reserve(count);
+    } else {
+      library.parts.reserve(count);
+    }
+    if (bytes < kSampledBytes) {
+      continue;
+    }
+    ItemCounts sample;
+    std::size_t sampleBytes = 0;
+    std::size_t seen = 0;
+    std::size_t next = 0;
+    for (const CutRecord& record : records) {
+      if (record.kind != kind) {
+        continue;
+      }
+      if (seen++ != next) {
+        continue;
+      }
+      next = seen * count / kSamples + 1;
+      ParsedRecord parsed = ParseRecord(record, units, lists);
+      if (!parsed.status.Ok()) {
+        continue;
+      }
+      sampleBytes += record.text.size();
+      if (auto* cell = std::get_if<ParsedCell>(&parsed.content)) {
+        sample.pads += cell->pads.size();
+        CountItems(cell->graphics, sample);
+      } else if (auto* symbol = std::get_if<ParsedSymbol>(&parsed.content)) {
+        sample.pins += symbol->pins.size();
+        CountItems(symbol->graphics, sample);
+      } else if (auto* part = std::get_if<ParsedPart>(&parsed.content)) {
+        sample.pins += part->pins.size();
+        sample.attrs += part->attrs.size();
+      }
+    }
+    if (sampleBytes == 0) {
+      continue;
+    }
+    // A tenth more than the sample's share, so that a guess a little short does not double a
+    // collection at the end; room never used is never touched.
+    const auto scaled = [&](std::size_t items) {
+      return static_cast<std::size_t>(static_cast<double>(items) * 1.1 * static_cast<double>(bytes)
+                                      / static_cast<double>(sampleBytes));
+    };
+    if (kind == RecordKind::Pattern) {
+      library.cellPads.reserve(scaled(sample.pads));
+      library.cellLines.reserve(scaled(sample.lines));
+      library.cellArcs.reserve(scaled(sample.arcs));
+      library.cellCircles.reserve(scaled(sample.circles));
+      library.cellPolys.reserve(scaled(sample.polys));
+      library.cellAttrs.reserve(scaled(sample.attrs));
+      library.cellTexts.reserve(scaled(sample.texts));
+    } else if (kind == RecordKind::Symbol) {
+      library.symbolPins.reserve(scaled(sample.pins));
+      library.symbolLines.reserve(scaled(sample.lines));
+      library.symbolArcs.reserve(scaled(sample.arcs));
+      library.symbolCircles.reserve(scaled(sample.circles));
+      library.symbolPolys.reserve(scaled(sample.polys));
+      library.symbolAttrs.reserve(scaled(sample.attrs));
+      library.symbolTexts.reserve(scaled(sample.texts));
+    } else {
+      library.partPins.reserve(scaled(sample.pins));
+      library.partAttrs.reserve(scaled(sample.attrs));
+    }
+  }
+}
+
 // Lists that stand beside the library list in a board or schematic file, never inside it.
 bool IsFileSection(std::string_view list) {
   for (const std::string_view keyword :
@@ -296,6 +406,8 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
   if (!unclosed && scanner.OpenLists() > 0) {
     unclosed = Unclosed(fileText, libraryOpen);  // a library list without a record and its ")"
   }
+
+  ReserveCollections(records, *units, library);
 
   // Records are parsed on every thread, each into a list index of its own that it keeps from
   // one record to the next, and applied here one after another in file order; the first that

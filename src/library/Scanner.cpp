@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -434,9 +435,71 @@ std::size_t BalancedListLength(std::string_view text, std::size_t open, const Li
                  : std::string_view::npos;
     }
   }
-  int depth = 0;
+  // The cut of a file's records runs through here over the whole file: 64 bytes at a time, and a
+  // block without quotes whose ")" cannot close the list is passed by counting alone.
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  std::int64_t depth = 0;  // signed: a ")" before the first "(" counts too
+  std::size_t block = open;
+  while (block + 64 <= size) {
+    const ListBytes bytes = FindListBytes(data + block, 64);
+    if (bytes.quote == 0) {
+      const std::int64_t closes = std::popcount(bytes.close);
+      if (closes < depth) {
+        depth += std::popcount(bytes.open) - closes;
+        block += 64;
+        continue;
+      }
+    }
+    std::uint64_t parentheses = bytes.open | bytes.close;
+    std::uint64_t quotes = bytes.quote;
+    std::size_t next = block + 64;
+    for (;;) {
+      std::uint64_t before = quotes == 0 ? parentheses : parentheses & ((quotes & -quotes) - 1);
+      parentheses ^= before;
+      while (before != 0) {
+        const int bit = std::countr_zero(before);
+        before &= before - 1;
+        if (((bytes.open >> bit) & 1) != 0) {
+          ++depth;
+        } else if (--depth == 0) {
+          return block + static_cast<std::size_t>(bit) + 1 - open;
+        }
+      }
+      if (quotes == 0) {
+        break;
+      }
+      const int bit = std::countr_zero(quotes);
+      const std::size_t at = block + static_cast<std::size_t>(bit);
+      const std::uint64_t laterQuotes = Above(quotes, bit);
+      std::size_t after = std::string_view::npos;
+      if (laterQuotes != 0) {
+        const int closing = std::countr_zero(laterQuotes);
+        if ((Above(bytes.escape, bit) & ((std::uint64_t{1} << closing) - 1)) == 0) {
+          after = block + static_cast<std::size_t>(closing) + 1;
+        }
+      }
+      if (after == std::string_view::npos) {
+        after = SkipQuoted(text, at);
+      }
+      if (after == std::string_view::npos) {
+        return std::string_view::npos;  // the list runs past the end inside a string
+      }
+      if (after >= block + 64) {
+        next = after;
+        break;
+      }
+      const std::uint64_t from = ~std::uint64_t{0} << (after - block);
+      parentheses &= from;
+      quotes &= from;
+    }
+    block = next;
+  }
   std::size_t length = std::string_view::npos;
-  ForEachListByte(text, open, [&](std::size_t i) {
+  if (block >= size) {
+    return length;
+  }
+  ForEachListByte(text, block, [&](std::size_t i) {
     const char c = text[i];
     if (c == '(') {
       ++depth;
