@@ -454,10 +454,11 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
   return result;
 }
 
-void CompleteLibrary(Library& library) {
+void CompleteLibrary(Library& library, unsigned threads) {
+  ThreadPool pool(threads);
   BuildPartSummaries(library);
-  RebuildKeyIndexes(library);
-  ComputeCellExtents(library);
+  RebuildKeyIndexes(library, pool);
+  ComputeCellExtents(library, pool);
   NormalizeTexts(library);
   RebuildTextKeyIndexes(library);
 }

@@ -49,7 +49,8 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
                                                         unsigned threads = 1);
 
 // After a complete read: the part summaries, the key indexes, the cell extents and the texts
-// normalised and split, in this order.
-void CompleteLibrary(Library& library);
+// normalised and split, in this order. Indexes and extents are built on threads threads, with the
+// same result.
+void CompleteLibrary(Library& library, unsigned threads = 1);
 
 }  // namespace lorventa

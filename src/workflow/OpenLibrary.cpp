@@ -204,7 +204,7 @@ std::expected<OpenResult, Fatal> OpenLibrary(Document& document,
     result.complete = true;
     result.resultText = ResultText(library, log);
     host.ShowResult(result.resultText);
-    CompleteLibrary(library);
+    CompleteLibrary(library, document.threads);
     document.libraryReady = true;
     host.SetStatusText("");
     host.Repaint();
