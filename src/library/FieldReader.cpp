@@ -273,29 +273,25 @@ KeywordHit FieldReader::MatchList(Keyword keyword, std::size_t from) const {
   const auto lastOpen = static_cast<std::uint32_t>(data - base + (mText.size() - needed));
   const char* const rest = first.data() + 1;
   const std::size_t restSize = first.size() - 1;
-  // The bytes after a list's "(" are compared eight at a time where the record has eight more.
-  const char* const indexEnd = mIndex->End();
+  // The bytes after a list's "(" are compared eight at a time, as the index holds them; a list too
+  // near the end of the text to hold the keyword ends the search, as all lists after it are.
+  const std::uint64_t* const prefixes = mIndex->Prefixes();
   const std::uint64_t prefix = keyword.Prefix();
   const std::size_t prefixSize = keyword.PrefixSize();
   const std::uint64_t prefixMask =
       prefixSize == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * prefixSize)) - 1;
-  constexpr bool kLittleEndian = std::endian::native == std::endian::little;
   std::uint32_t list =
       from == 0 ? mFirstList : mIndex->FirstAtOrAfter(data + from, mFirstList, mLastList);
   for (; list < mLastList; ++list) {
+    if ((prefixes[list] & prefixMask) != prefix) {
+      continue;
+    }
     const std::uint32_t open = mIndex->At(list).open;
     if (open > lastOpen) {
       break;
     }
     const char* const at = base + open;
-    if (kLittleEndian && indexEnd - at >= 9) {
-      std::uint64_t bytes;
-      std::memcpy(&bytes, at + 1, sizeof bytes);
-      if ((bytes & prefixMask) != prefix
-          || (restSize > 8 && !SameBytes(at + 9, rest + 8, restSize - 8))) {
-        continue;
-      }
-    } else if (!SameBytes(at + 1, rest, restSize)) {
+    if (restSize > 8 && !SameBytes(at + 9, rest + 8, restSize - 8)) {
       continue;
     }
     const std::size_t offset = static_cast<std::size_t>(at - data);

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #if defined(__SSE2__)
@@ -313,6 +314,27 @@ std::uint64_t Above(std::uint64_t mask, int bit) {
 
 }  // namespace
 
+namespace {
+
+// The eight bytes after the "(" at text[at], the first in the lowest byte; bytes past the end of
+// the text are zero, which no keyword holds.
+std::uint64_t PrefixAfter(const char* text, std::size_t at, std::size_t size) {
+  std::uint64_t bytes = 0;
+  if (at + 9 <= size) {
+    std::memcpy(&bytes, text + at + 1, sizeof bytes);
+    if constexpr (std::endian::native == std::endian::big) {
+      bytes = std::byteswap(bytes);
+    }
+    return bytes;
+  }
+  for (std::size_t i = at + 1; i < size; ++i) {
+    bytes |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * (i - at - 1));
+  }
+  return bytes;
+}
+
+}  // namespace
+
 std::size_t ListIndex::Build(std::string_view text) {
   mBase = text.data();
   mSize = 0;
@@ -332,11 +354,13 @@ std::size_t ListIndex::Build(std::string_view text) {
     // Room for every list these 64 bytes may open.
     if (mLists.size() < mCount + 64u) {
       mLists.resize(std::max<std::size_t>(2 * mLists.size(), mCount + 64u));
+      mPrefixes.resize(mLists.size());
     }
     if (mStack.size() < depth + 64u) {
       mStack.resize(std::max<std::size_t>(2 * mStack.size(), depth + 64u));
     }
     Span* const lists = mLists.data();
+    std::uint64_t* const prefixes = mPrefixes.data();
     std::uint32_t* const stack = mStack.data();
     const ListBytes bytes = FindListBytes(data + block, size - block);
     std::uint64_t parentheses = bytes.open | bytes.close;
@@ -352,6 +376,7 @@ std::size_t ListIndex::Build(std::string_view text) {
         const std::size_t at = block + static_cast<std::size_t>(bit);
         if (((bytes.open >> bit) & 1) != 0) {
           stack[depth++] = mCount;
+          prefixes[mCount] = PrefixAfter(data, at, size);
           lists[mCount++] = {static_cast<std::uint32_t>(at), kUnclosed, 0};
         } else if (depth != 0) {  // a ")" before the first "(" cannot occur at text[0]
           Span& closed = lists[stack[--depth]];
@@ -406,10 +431,58 @@ std::uint32_t ListIndex::FirstAtOrAfter(const char* at,
                                         std::uint32_t from,
                                         std::uint32_t to) const {
   const auto offset = static_cast<std::uint32_t>(at - mBase);
-  const auto found =
-      std::lower_bound(mLists.begin() + from, mLists.begin() + to, offset,
-                       [](const Span& span, std::uint32_t wanted) { return span.open < wanted; });
-  return static_cast<std::uint32_t>(found - mLists.begin());
+  const Span* const lists = mLists.data();
+  // The readers go through a record from front to back, so the answer mostly lies near the last
+  // one: the search widens from there, then halves without a branch per step. The answer lies in
+  // [low, high]; a list at high, if any, opens at or after offset.
+  std::uint32_t low = from;
+  std::uint32_t high = to;
+  const std::uint32_t hint = mHint;
+  if (hint >= from && hint < to) {
+    std::uint32_t step = 1;
+    if (lists[hint].open < offset) {
+      low = hint + 1;
+      for (;;) {
+        const std::uint32_t probe = low + step - 1;
+        if (probe >= to) {
+          break;
+        }
+        if (lists[probe].open >= offset) {
+          high = probe;
+          break;
+        }
+        low = probe + 1;
+        step *= 2;
+      }
+    } else {
+      high = hint;
+      for (;;) {
+        if (high - from < step) {
+          break;
+        }
+        const std::uint32_t probe = high - step;
+        if (lists[probe].open < offset) {
+          low = probe + 1;
+          break;
+        }
+        high = probe;
+        step *= 2;
+      }
+    }
+  }
+  const Span* first = lists + low;
+  std::uint32_t length = high - low;
+  while (length > 1) {
+    const std::uint32_t half = length / 2;
+    first = first[half - 1].open < offset ? first + half : first;
+    length -= half;
+  }
+  if (length == 1 && first->open < offset) {
+    ++first;
+  }
+  const auto found = static_cast<std::uint32_t>(first - lists);
+  mHint = found;
+  return found;
 }
 
 std::optional<std::size_t> ListIndex::LengthAt(const char* open) const {
@@ -612,7 +685,8 @@ bool ParseSimpleDecimal(std::string_view token, double& value) {
   if (!anyDigit || decimals > 22) {
     return false;
   }
-  value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+  value = decimals == 0 ? static_cast<double>(mantissa)
+                        : static_cast<double>(mantissa) / kPowersOfTen[decimals];
   if (negative) {
     value = -value;
   }
@@ -694,7 +768,8 @@ bool ReadPlainNumber(std::string_view text, std::size_t& at, double& value) {
     return false;
   }
   // As ParseSimpleDecimal: one correctly rounded division.
-  value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+  value = decimals == 0 ? static_cast<double>(mantissa)
+                        : static_cast<double>(mantissa) / kPowersOfTen[decimals];
   if (negative) {
     value = -value;
   }
