@@ -350,6 +350,7 @@ std::size_t ListIndex::Build(std::string_view text) {
   std::size_t end = std::string_view::npos;
   std::size_t depth = 0;
   std::size_t block = 0;
+  bool inString = false;  // the block starts inside a string, with no backslash pending
   while (block < size && end == std::string_view::npos) {
     // Room for every list these 64 bytes may open.
     if (mLists.size() < mCount + 64u) {
@@ -363,16 +364,10 @@ std::size_t ListIndex::Build(std::string_view text) {
     std::uint64_t* const prefixes = mPrefixes.data();
     std::uint32_t* const stack = mStack.data();
     const ListBytes bytes = FindListBytes(data + block, size - block);
-    std::uint64_t parentheses = bytes.open | bytes.close;
-    std::uint64_t quotes = bytes.quote;
-    std::size_t next = block + 64;
-    for (;;) {
-      // The parentheses before the next string, then the string.
-      std::uint64_t before = quotes == 0 ? parentheses : parentheses & ((quotes & -quotes) - 1);
-      parentheses ^= before;
-      while (before != 0) {
-        const int bit = __builtin_ctzll(before);
-        before &= before - 1;
+    // Indexes the parentheses of parentheses in order; false once the list has closed.
+    const auto visit = [&](std::uint64_t parentheses) {
+      for (; parentheses != 0; parentheses &= parentheses - 1) {
+        const int bit = std::countr_zero(parentheses);
         const std::size_t at = block + static_cast<std::size_t>(bit);
         if (((bytes.open >> bit) & 1) != 0) {
           stack[depth++] = mCount;
@@ -384,11 +379,40 @@ std::size_t ListIndex::Build(std::string_view text) {
           closed.end = mCount;
           if (depth == 0) {
             end = at + 1;
-            break;
+            return false;
           }
         }
       }
-      if (end != std::string_view::npos || quotes == 0) {
+      return true;
+    };
+    if (bytes.escape == 0 || (!inString && bytes.quote == 0)) {
+      // Without backslashes every quote opens or closes a string.
+      std::uint64_t quoted = bytes.quote;
+      for (int shift = 1; shift < 64; shift *= 2) {
+        quoted ^= quoted << shift;
+      }
+      if (inString) {
+        quoted = ~quoted;
+      }
+      inString = (quoted >> 63) != 0;
+      visit((bytes.open | bytes.close) & ~quoted);
+      block += 64;
+      continue;
+    }
+    if (inString) {
+      const std::size_t after = SkipQuoted(text, block - 1);  // goes on from block
+      block = after == std::string_view::npos ? size : after;
+      inString = false;
+      continue;
+    }
+    std::uint64_t parentheses = bytes.open | bytes.close;
+    std::uint64_t quotes = bytes.quote;
+    std::size_t next = block + 64;
+    for (;;) {
+      // The parentheses before the next string, then the string.
+      std::uint64_t before = quotes == 0 ? parentheses : parentheses & ((quotes & -quotes) - 1);
+      parentheses ^= before;
+      if (!visit(before) || quotes == 0) {
         break;
       }
       // Most strings end at the next quote of these 64 bytes, with no backslash before it.
@@ -508,21 +532,53 @@ std::size_t BalancedListLength(std::string_view text, std::size_t open, const Li
                  : std::string_view::npos;
     }
   }
-  // The cut of a file's records runs through here over the whole file: 64 bytes at a time, and a
-  // block without quotes whose ")" cannot close the list is passed by counting alone.
+  // The cut of a file's records runs through here over the whole file: 64 bytes at a time. In a
+  // block without backslashes the bytes inside strings are found at once (a quote opens or closes
+  // one), and a block whose ")" cannot close the list is passed by counting alone; a block with
+  // both quotes and backslashes is walked byte by byte of interest.
   const char* const data = text.data();
   const std::size_t size = text.size();
   std::int64_t depth = 0;  // signed: a ")" before the first "(" counts too
   std::size_t block = open;
+  bool inString = false;  // the block starts inside a string, with no backslash pending
   while (block + 64 <= size) {
     const ListBytes bytes = FindListBytes(data + block, 64);
-    if (bytes.quote == 0) {
-      const std::int64_t closes = std::popcount(bytes.close);
-      if (closes < depth) {
-        depth += std::popcount(bytes.open) - closes;
+    if (bytes.escape == 0 || (!inString && bytes.quote == 0)) {
+      std::uint64_t quoted = bytes.quote;
+      for (int shift = 1; shift < 64; shift *= 2) {
+        quoted ^= quoted << shift;
+      }
+      if (inString) {
+        quoted = ~quoted;
+      }
+      const std::uint64_t opens = bytes.open & ~quoted;
+      const std::uint64_t closes = bytes.close & ~quoted;
+      inString = (quoted >> 63) != 0;
+      if (depth > std::popcount(closes)) {
+        depth += std::popcount(opens) - std::popcount(closes);
         block += 64;
         continue;
       }
+      for (std::uint64_t parentheses = opens | closes; parentheses != 0;
+           parentheses &= parentheses - 1) {
+        const int bit = std::countr_zero(parentheses);
+        if (((opens >> bit) & 1) != 0) {
+          ++depth;
+        } else if (--depth == 0) {
+          return block + static_cast<std::size_t>(bit) + 1 - open;
+        }
+      }
+      block += 64;
+      continue;
+    }
+    if (inString) {
+      // SkipQuoted goes on from the byte after the one it is given.
+      block = SkipQuoted(text, block - 1);
+      if (block == std::string_view::npos) {
+        return std::string_view::npos;
+      }
+      inString = false;
+      continue;
     }
     std::uint64_t parentheses = bytes.open | bytes.close;
     std::uint64_t quotes = bytes.quote;
@@ -569,6 +625,12 @@ std::size_t BalancedListLength(std::string_view text, std::size_t open, const Li
     block = next;
   }
   std::size_t length = std::string_view::npos;
+  if (inString) {
+    block = SkipQuoted(text, block - 1);
+    if (block == std::string_view::npos) {
+      return length;
+    }
+  }
   if (block >= size) {
     return length;
   }
