@@ -337,6 +337,7 @@ void FieldReader::WalkLists(std::span<const Keyword> keywords,
                             const std::uint64_t* prefixes,
                             const std::uint64_t* masks,
                             const std::size_t* needed,
+                            const std::uint8_t* byFirstByte,
                             KeywordHit* hits) const {
   // One walk over the lists, each keyword looked for until its first match, as Match would; a
   // list is compared with a keyword in full only when their first bytes agree.
@@ -350,7 +351,7 @@ void FieldReader::WalkLists(std::span<const Keyword> keywords,
   const std::uint64_t* const listPrefixes = mIndex->Prefixes();
   for (std::uint32_t list = mFirstList; list < mLastList && pending != 0; ++list) {
     const std::uint64_t bytes = listPrefixes[list];
-    for (unsigned left = pending; left != 0; left &= left - 1) {
+    for (unsigned left = pending & byFirstByte[bytes & 0xFF]; left != 0; left &= left - 1) {
       const auto i = static_cast<std::size_t>(std::countr_zero(left));
       if ((bytes & masks[i]) == prefixes[i]
           && MatchAt(ListKeyword(keywords[i], mText, *mIndex), list, hits[i]) != ListMatch::No) {

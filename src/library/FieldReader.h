@@ -162,6 +162,11 @@ class KeywordSet {
       mMasks[i] = prefixSize == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * prefixSize)) - 1;
       mNeeded[i] = keyword.FirstWord().size() + (keyword.HasBlank() ? 1 : 0);
       mOpenLists = mOpenLists && keyword.OpensList();
+      for (std::size_t byte = 0; byte < mByFirstByte.size(); ++byte) {
+        if (prefixSize == 0 || (mPrefixes[i] & 0xFF) == byte) {
+          mByFirstByte[byte] = static_cast<std::uint8_t>(mByFirstByte[byte] | (1u << i));
+        }
+      }
     }
   }
   const Keyword& operator[](std::size_t i) const { return mKeywords[i]; }
@@ -169,6 +174,8 @@ class KeywordSet {
   const std::uint64_t* Prefixes() const { return mPrefixes.data(); }
   const std::uint64_t* Masks() const { return mMasks.data(); }
   const std::size_t* Needed() const { return mNeeded.data(); }
+  // The keywords that a list whose name starts with this byte may match, one bit each.
+  const std::uint8_t* ByFirstByte() const { return mByFirstByte.data(); }
   bool OpenLists() const { return mOpenLists; }
 
  private:
@@ -176,6 +183,7 @@ class KeywordSet {
   std::array<std::uint64_t, N> mPrefixes{};
   std::array<std::uint64_t, N> mMasks{};
   std::array<std::size_t, N> mNeeded{};
+  std::array<std::uint8_t, 256> mByFirstByte{};
   bool mOpenLists = true;
 };
 
@@ -232,7 +240,7 @@ class FieldReader {
       return;
     }
     WalkLists(keywords.Keywords(), keywords.Prefixes(), keywords.Masks(), keywords.Needed(),
-              hits.data());
+              keywords.ByFirstByte(), hits.data());
   }
   std::size_t Find(Keyword keyword, std::size_t from = 0) const { return Match(keyword, from).at; }
   bool Contains(Keyword keyword) const { return Find(keyword) != kNotFound; }
@@ -340,6 +348,7 @@ class FieldReader {
                  const std::uint64_t* prefixes,
                  const std::uint64_t* masks,
                  const std::size_t* needed,
+                 const std::uint8_t* byFirstByte,
                  KeywordHit* hits) const;
   ListMatch MatchAt(const ListKeyword& wanted, std::uint32_t list, KeywordHit& hit) const;
   // The value text of keyword in value, or the failure; a plain result that the typed readers

@@ -307,6 +307,18 @@ ListBytes FindListBytes(const char* data, std::size_t available) {
   return bytes;
 }
 
+// std::popcount, which without a target that has the instruction becomes a library call.
+std::int64_t BitCount(std::uint64_t bits) {
+#if defined(__POPCNT__)
+  return std::popcount(bits);
+#else
+  bits -= (bits >> 1) & 0x5555555555555555u;
+  bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<std::int64_t>((bits * 0x0101010101010101u) >> 56);
+#endif
+}
+
 // The bits of mask above bit.
 std::uint64_t Above(std::uint64_t mask, int bit) {
   return bit >= 63 ? 0 : mask & (~std::uint64_t{0} << (bit + 1));
@@ -554,8 +566,9 @@ std::size_t BalancedListLength(std::string_view text, std::size_t open, const Li
       const std::uint64_t opens = bytes.open & ~quoted;
       const std::uint64_t closes = bytes.close & ~quoted;
       inString = (quoted >> 63) != 0;
-      if (depth > std::popcount(closes)) {
-        depth += std::popcount(opens) - std::popcount(closes);
+      const std::int64_t closing = BitCount(closes);
+      if (depth > closing) {
+        depth += BitCount(opens) - closing;
         block += 64;
         continue;
       }
