@@ -57,15 +57,26 @@ ReadStatus ReadPad(const FieldReader& fields,
                    const ParseContext& context,
                    ItemKey key,
                    std::vector<PadInstance>& pads) {
+  // Every field of a pad is looked for from its start, all in one walk over its lists.
+  static constexpr std::string_view kStyleRef = "(padStyleRef";
+  static constexpr std::string_view kPinDes = "(defaultPinDes";
+  enum { kNum, kStyle, kPoint, kRotation, kFlipped, kPinDesAt, kFields };
+  static constexpr KeywordSet<kFields> kKeywords{
+      std::array<Keyword, kFields>{"(padNum", kStyleRef, "(pt", "(rotation", "(isFlipped True)",
+                                   kPinDes}
+  };
+  std::array<KeywordHit, kFields> hits;
+  fields.MatchEach(kKeywords, hits);
+
   PadInstance pad;
   pad.key = key;
-  const auto padNum = fields.Integer("(padNum", kCellPadNumMissing, kCellPadValueRunsToEnd);
+  const auto padNum =
+      fields.Integer(kKeywords[kNum], hits[kNum], kCellPadNumMissing, kCellPadValueRunsToEnd);
   if (!padNum) {
     return padNum.error();
   }
   pad.padNum = *padNum;
-  static constexpr std::string_view kStyleRef = "(padStyleRef";
-  const std::size_t styleAt = fields.Find(kStyleRef);
+  const std::size_t styleAt = hits[kStyle].at;
   if (styleAt == kNotFound) {
     return fields.FailMissing(kCellPadStyleRefMissing);
   }
@@ -76,20 +87,20 @@ ReadStatus ReadPad(const FieldReader& fields,
   }
   pad.padStyle = context.styles.Use(StyleKind::Pad, styleName->value, kCellPadStyleUnknown,
                                     fields.FailAt(kCellPadStyleUnknown, styleAt).stop);
-  const auto point = fields.Point("(pt", 0, kCellPadPointMissing, kCellPadPointMalformed);
+  const auto point = fields.Point(hits[kPoint], kCellPadPointMissing, kCellPadPointMalformed);
   if (!point) {
     return point.error();
   }
   pad.x = point->point.x;
   pad.y = point->point.y;
-  const auto rotation = fields.Number("(rotation", kOptionalField, kCellPadValueRunsToEnd);
+  const auto rotation =
+      fields.Number(kKeywords[kRotation], hits[kRotation], kOptionalField, kCellPadValueRunsToEnd);
   if (!rotation) {
     return rotation.error();
   }
   pad.rotation = ToFloat(*rotation);
-  pad.flipped = fields.Contains("(isFlipped True)");
-  static constexpr std::string_view kPinDes = "(defaultPinDes";
-  if (const std::size_t pinDesAt = fields.Find(kPinDes); pinDesAt != kNotFound) {
+  pad.flipped = hits[kFlipped].Found();
+  if (const std::size_t pinDesAt = hits[kPinDesAt].at; pinDesAt != kNotFound) {
     const auto pinDes = fields.QuotedFrom(pinDesAt + kPinDes.size(), kCellPadPinDesNotQuoted,
                                           kCellPadPinDesNotQuoted);
     if (!pinDes) {

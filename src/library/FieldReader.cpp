@@ -1,6 +1,7 @@
 #include "library/FieldReader.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -271,59 +272,106 @@ std::optional<FieldReader> FieldReader::ListAt(const KeywordHit& hit) const {
   return fields;
 }
 
+FieldReader::ListKeyword::ListKeyword(Keyword wanted, std::string_view text, const ListIndex& index)
+    : keyword(wanted) {
+  const std::string_view first = keyword.FirstWord();
+  needed = first.size() + (keyword.HasBlank() ? 1 : 0);
+  if (text.size() >= needed) {
+    // Only a list that opens early enough for the keyword to end inside the text may hold it.
+    lastOpen = static_cast<std::uint32_t>(text.data() - index.Base() + (text.size() - needed));
+  } else {
+    possible = false;
+  }
+  const std::size_t prefixSize = keyword.PrefixSize();
+  prefix = keyword.Prefix();
+  mask = prefixSize == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * prefixSize)) - 1;
+}
+
+// Whether the keyword matches at the list, a list of this text: the bytes after a list's "(" are
+// compared eight at a time, as the index holds them, then the rest of the keyword. A list too
+// near the end of the text to hold the keyword ends the search, as all lists after it are.
+FieldReader::ListMatch FieldReader::MatchAt(const ListKeyword& wanted,
+                                            std::uint32_t list,
+                                            KeywordHit& hit) const {
+  if ((mIndex->Prefixes()[list] & wanted.mask) != wanted.prefix) {
+    return ListMatch::No;
+  }
+  const std::uint32_t open = mIndex->At(list).open;
+  if (open > wanted.lastOpen) {
+    return ListMatch::Stop;
+  }
+  const Keyword keyword = wanted.keyword;
+  const std::string_view first = keyword.FirstWord();
+  const char* const at = mIndex->Base() + open;
+  const std::size_t restSize = first.size() - 1;
+  if (restSize > 8 && !SameBytes(at + 9, first.data() + 9, restSize - 8)) {
+    return ListMatch::No;
+  }
+  const std::size_t offset = static_cast<std::size_t>(at - mText.data());
+  if (!keyword.HasBlank()) {
+    hit = {offset, offset + keyword.Size(), list};
+    return ListMatch::Hit;
+  }
+  if (!IsBlank(at[first.size()])) {
+    return ListMatch::No;
+  }
+  const std::size_t end = MatchRest(mText, offset + first.size(), keyword.Rest());
+  if (end == kNotFound) {
+    return ListMatch::No;
+  }
+  hit = {offset, end, list};
+  return ListMatch::Hit;
+}
+
 KeywordHit FieldReader::MatchList(Keyword keyword, std::size_t from) const {
   // Every "(" outside quoted strings opens a list of the index, so the keyword's first occurrence
   // outside quotes is at the first list whose bytes spell it.
-  const std::string_view first = keyword.FirstWord();
-  const std::size_t needed = first.size() + (keyword.HasBlank() ? 1 : 0);
-  if (mText.size() < needed || from > mText.size() - needed) {
+  const ListKeyword wanted(keyword, mText, *mIndex);
+  if (!wanted.possible || from > mText.size() - wanted.needed) {
     return {};
   }
-  const char* const base = mIndex->Base();
-  const char* const data = mText.data();
-  // Lists are compared by their offsets in the record, and only up to the last that may hold
-  // the keyword.
-  const auto lastOpen = static_cast<std::uint32_t>(data - base + (mText.size() - needed));
-  const char* const rest = first.data() + 1;
-  const std::size_t restSize = first.size() - 1;
-  // The bytes after a list's "(" are compared eight at a time where the record has eight more.
-  const char* const indexEnd = mIndex->End();
-  const std::uint64_t prefix = keyword.Prefix();
-  const std::size_t prefixSize = keyword.PrefixSize();
-  const std::uint64_t prefixMask =
-      prefixSize == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * prefixSize)) - 1;
-  constexpr bool kLittleEndian = std::endian::native == std::endian::little;
   std::uint32_t list =
-      from == 0 ? mFirstList : mIndex->FirstAtOrAfter(data + from, mFirstList, mLastList);
+      from == 0 ? mFirstList : mIndex->FirstAtOrAfter(mText.data() + from, mFirstList, mLastList);
+  KeywordHit hit;
   for (; list < mLastList; ++list) {
-    const std::uint32_t open = mIndex->At(list).open;
-    if (open > lastOpen) {
-      break;
-    }
-    const char* const at = base + open;
-    if (kLittleEndian && indexEnd - at >= 9) {
-      std::uint64_t bytes;
-      std::memcpy(&bytes, at + 1, sizeof bytes);
-      if ((bytes & prefixMask) != prefix
-          || (restSize > 8 && !SameBytes(at + 9, rest + 8, restSize - 8))) {
+    switch (MatchAt(wanted, list, hit)) {
+      case ListMatch::No:
         continue;
-      }
-    } else if (!SameBytes(at + 1, rest, restSize)) {
-      continue;
-    }
-    const std::size_t offset = static_cast<std::size_t>(at - data);
-    if (!keyword.HasBlank()) {
-      return {offset, offset + keyword.Size(), list};
-    }
-    if (!IsBlank(at[first.size()])) {
-      continue;
-    }
-    const std::size_t end = MatchRest(mText, offset + first.size(), keyword.Rest());
-    if (end != kNotFound) {
-      return {offset, end, list};
+      case ListMatch::Hit:
+        return hit;
+      case ListMatch::Stop:
+        return {};
     }
   }
   return {};
+}
+
+void FieldReader::WalkLists(std::span<const Keyword> keywords,
+                            const std::uint64_t* prefixes,
+                            const std::uint64_t* masks,
+                            const std::size_t* needed,
+                            const std::uint8_t* byFirstByte,
+                            KeywordHit* hits) const {
+  // One walk over the lists, each keyword looked for until its first match, as Match would; a
+  // list is compared with a keyword in full only when their first bytes agree.
+  unsigned pending = 0;
+  for (std::size_t i = 0; i < keywords.size(); ++i) {
+    hits[i] = {};
+    if (mText.size() >= needed[i]) {
+      pending |= 1u << i;
+    }
+  }
+  const std::uint64_t* const listPrefixes = mIndex->Prefixes();
+  for (std::uint32_t list = mFirstList; list < mLastList && pending != 0; ++list) {
+    const std::uint64_t bytes = listPrefixes[list];
+    for (unsigned left = pending & byFirstByte[bytes & 0xFF]; left != 0; left &= left - 1) {
+      const auto i = static_cast<std::size_t>(std::countr_zero(left));
+      if ((bytes & masks[i]) == prefixes[i]
+          && MatchAt(ListKeyword(keywords[i], mText, *mIndex), list, hits[i]) != ListMatch::No) {
+        pending &= ~(1u << i);
+      }
+    }
+  }
 }
 
 KeywordHit FieldReader::MatchWords(Keyword keyword, std::size_t from) const {
@@ -364,12 +412,12 @@ ReadStatus FieldReader::FailAt(int code, std::size_t at) const {
 }
 
 FieldReader::ValueState FieldReader::FindValue(Keyword keyword,
+                                               const KeywordHit& hit,
                                                int missingCode,
                                                int runsToEndCode,
                                                std::string_view& value,
                                                ReadStatus& failure,
                                                double* plain) const {
-  const KeywordHit hit = Match(keyword);
   if (!hit.Found()) {
     if (missingCode == kOptionalField) {
       return ValueState::Absent;
@@ -397,9 +445,16 @@ FieldReader::ValueState FieldReader::FindValue(Keyword keyword,
 FieldResult<std::optional<std::string_view>> FieldReader::Value(Keyword keyword,
                                                                 int missingCode,
                                                                 int runsToEndCode) const {
+  return Value(keyword, Match(keyword), missingCode, runsToEndCode);
+}
+
+FieldResult<std::optional<std::string_view>> FieldReader::Value(Keyword keyword,
+                                                                const KeywordHit& hit,
+                                                                int missingCode,
+                                                                int runsToEndCode) const {
   std::string_view value;
   ReadStatus failure;
-  switch (FindValue(keyword, missingCode, runsToEndCode, value, failure)) {
+  switch (FindValue(keyword, hit, missingCode, runsToEndCode, value, failure)) {
     case ValueState::Found:
     case ValueState::Plain:
       return value;
@@ -415,10 +470,18 @@ FieldResult<double> FieldReader::Length(Keyword keyword,
                                         int missingCode,
                                         int runsToEndCode,
                                         double absent) const {
+  return Length(keyword, Match(keyword), missingCode, runsToEndCode, absent);
+}
+
+FieldResult<double> FieldReader::Length(Keyword keyword,
+                                        const KeywordHit& hit,
+                                        int missingCode,
+                                        int runsToEndCode,
+                                        double absent) const {
   std::string_view value;
   ReadStatus failure;
   double plain = 0;
-  switch (FindValue(keyword, missingCode, runsToEndCode, value, failure, &plain)) {
+  switch (FindValue(keyword, hit, missingCode, runsToEndCode, value, failure, &plain)) {
     case ValueState::Plain:
       return plain * UnitFactor(mUnits);
     case ValueState::Found:
@@ -439,10 +502,18 @@ FieldResult<double> FieldReader::Number(Keyword keyword,
                                         int missingCode,
                                         int runsToEndCode,
                                         double absent) const {
+  return Number(keyword, Match(keyword), missingCode, runsToEndCode, absent);
+}
+
+FieldResult<double> FieldReader::Number(Keyword keyword,
+                                        const KeywordHit& hit,
+                                        int missingCode,
+                                        int runsToEndCode,
+                                        double absent) const {
   std::string_view value;
   ReadStatus failure;
   double plain = 0;
-  switch (FindValue(keyword, missingCode, runsToEndCode, value, failure, &plain)) {
+  switch (FindValue(keyword, hit, missingCode, runsToEndCode, value, failure, &plain)) {
     case ValueState::Plain:
       return plain;
     case ValueState::Found:
@@ -491,10 +562,17 @@ void FieldReader::LogNoNumber(std::string_view value, std::string_view keyword) 
 }
 
 FieldResult<int> FieldReader::Integer(Keyword keyword, int missingCode, int runsToEndCode) const {
+  return Integer(keyword, Match(keyword), missingCode, runsToEndCode);
+}
+
+FieldResult<int> FieldReader::Integer(Keyword keyword,
+                                      const KeywordHit& hit,
+                                      int missingCode,
+                                      int runsToEndCode) const {
   std::string_view value;
   ReadStatus failure;
   double plain = 0;
-  switch (FindValue(keyword, missingCode, runsToEndCode, value, failure, &plain)) {
+  switch (FindValue(keyword, hit, missingCode, runsToEndCode, value, failure, &plain)) {
     case ValueState::Plain:
       return TruncateToInt(plain);
     case ValueState::Found:
@@ -531,7 +609,12 @@ FieldResult<PointField> FieldReader::Point(Keyword keyword,
                                            std::size_t from,
                                            int missingCode,
                                            int malformedCode) const {
-  const KeywordHit hit = Match(keyword, from);
+  return Point(Match(keyword, from), missingCode, malformedCode);
+}
+
+FieldResult<PointField> FieldReader::Point(const KeywordHit& hit,
+                                           int missingCode,
+                                           int malformedCode) const {
   if (!hit.Found()) {
     return std::unexpected(FailMissing(missingCode));
   }
@@ -585,7 +668,12 @@ FieldResult<NameField> FieldReader::NameAt(std::size_t from, int unclosedCode) c
 FieldResult<std::optional<NameField>> FieldReader::Name(Keyword keyword,
                                                         int missingCode,
                                                         int unclosedCode) const {
-  const KeywordHit hit = Match(keyword);
+  return Name(Match(keyword), missingCode, unclosedCode);
+}
+
+FieldResult<std::optional<NameField>> FieldReader::Name(const KeywordHit& hit,
+                                                        int missingCode,
+                                                        int unclosedCode) const {
   if (!hit.Found()) {
     if (missingCode == kOptionalField) {
       return std::optional<NameField>();

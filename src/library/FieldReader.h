@@ -12,10 +12,12 @@
 #include "library/Scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <type_traits>
 
@@ -112,20 +114,20 @@ class Keyword {
   // NOLINTNEXTLINE(google-explicit-constructor)
   consteval Keyword(const char* text) : Keyword(std::string_view(text)) {}
 
-  std::string_view Text() const { return {mData, mSize}; }
-  std::size_t Size() const { return mSize; }
+  constexpr std::string_view Text() const { return {mData, mSize}; }
+  constexpr std::size_t Size() const { return mSize; }
   // The keyword up to its first blank; all of it when it has none.
-  std::string_view FirstWord() const { return {mData, mFirstWord}; }
+  constexpr std::string_view FirstWord() const { return {mData, mFirstWord}; }
   // From its first blank on ("" when it has none).
-  std::string_view Rest() const { return {mData + mFirstWord, mSize - mFirstWord}; }
-  bool HasBlank() const { return mFirstWord != mSize; }
-  bool EndsWithBlank() const { return mSize > 0 && mData[mSize - 1] == ' '; }
+  constexpr std::string_view Rest() const { return {mData + mFirstWord, mSize - mFirstWord}; }
+  constexpr bool HasBlank() const { return mFirstWord != mSize; }
+  constexpr bool EndsWithBlank() const { return mSize > 0 && mData[mSize - 1] == ' '; }
   // A keyword that opens a list ("(pt"): it can only match where the record has a list.
-  bool OpensList() const { return mSize > 0 && mData[0] == '('; }
+  constexpr bool OpensList() const { return mSize > 0 && mData[0] == '('; }
   // Up to eight bytes of the first word after its first byte, the first in the lowest byte (as
   // eight bytes of text load on a little-endian machine), and how many there are.
-  std::uint64_t Prefix() const { return mPrefix; }
-  std::size_t PrefixSize() const {
+  constexpr std::uint64_t Prefix() const { return mPrefix; }
+  constexpr std::size_t PrefixSize() const {
     return std::min<std::size_t>(mFirstWord > 0 ? mFirstWord - 1 : 0, 8);
   }
 
@@ -146,6 +148,45 @@ class Keyword {
   std::uint32_t mSize;
   std::uint32_t mFirstWord;
   std::uint64_t mPrefix;
+};
+
+// Keywords that one item's fields are looked up by, all at once (FieldReader::MatchEach), with
+// what comparing them with a list's first bytes takes worked out when the program is compiled.
+template <std::size_t N>
+class KeywordSet {
+ public:
+  static_assert(N <= 8, "one walk follows at most eight keywords");
+  consteval explicit KeywordSet(std::array<Keyword, N> keywords) : mKeywords(keywords) {
+    for (std::size_t i = 0; i < N; ++i) {
+      const Keyword keyword = keywords[i];
+      const std::size_t prefixSize = keyword.PrefixSize();
+      mPrefixes[i] = keyword.Prefix();
+      mMasks[i] = prefixSize == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * prefixSize)) - 1;
+      mNeeded[i] = keyword.FirstWord().size() + (keyword.HasBlank() ? 1 : 0);
+      mOpenLists = mOpenLists && keyword.OpensList();
+      for (std::size_t byte = 0; byte < mByFirstByte.size(); ++byte) {
+        if (prefixSize == 0 || (mPrefixes[i] & 0xFF) == byte) {
+          mByFirstByte[byte] = static_cast<std::uint8_t>(mByFirstByte[byte] | (1u << i));
+        }
+      }
+    }
+  }
+  const Keyword& operator[](std::size_t i) const { return mKeywords[i]; }
+  std::span<const Keyword> Keywords() const { return mKeywords; }
+  const std::uint64_t* Prefixes() const { return mPrefixes.data(); }
+  const std::uint64_t* Masks() const { return mMasks.data(); }
+  const std::size_t* Needed() const { return mNeeded.data(); }
+  // The keywords that a list whose name starts with this byte may match, one bit each.
+  const std::uint8_t* ByFirstByte() const { return mByFirstByte.data(); }
+  bool OpenLists() const { return mOpenLists; }
+
+ private:
+  std::array<Keyword, N> mKeywords;
+  std::array<std::uint64_t, N> mPrefixes{};
+  std::array<std::uint64_t, N> mMasks{};
+  std::array<std::size_t, N> mNeeded{};
+  std::array<std::uint8_t, 256> mByFirstByte{};
+  bool mOpenLists = true;
 };
 
 // Where a keyword matched: from its first byte up to just past its last (its blanks included).
@@ -192,6 +233,19 @@ class FieldReader {
     const std::size_t at = FindOutsideQuotes(mText, keyword.Text(), from);
     return {at, at == kNotFound ? kNotFound : at + keyword.Size()};
   }
+  // The first match of each keyword, as Match(keywords[i]) gives it: for keywords that open a
+  // list, found in one walk over the text's lists.
+  template <std::size_t N>
+  void MatchEach(const KeywordSet<N>& keywords, std::array<KeywordHit, N>& hits) const {
+    if (mIndex == nullptr || !keywords.OpenLists()) {
+      for (std::size_t i = 0; i < N; ++i) {
+        hits[i] = Match(keywords[i]);
+      }
+      return;
+    }
+    WalkLists(keywords.Keywords(), keywords.Prefixes(), keywords.Masks(), keywords.Needed(),
+              keywords.ByFirstByte(), hits.data());
+  }
   std::size_t Find(Keyword keyword, std::size_t from = 0) const { return Match(keyword, from).at; }
   bool Contains(Keyword keyword) const { return Find(keyword) != kNotFound; }
   // The first occurrence of word at or after from that a blank, tab or line break follows.
@@ -228,6 +282,25 @@ class FieldReader {
   FieldResult<int> Integer(Keyword keyword, int missingCode, int runsToEndCode) const;
   // A value text already found, as Number reads it: 0, logged, when it is no number.
   double NumberIn(std::string_view value, std::string_view keyword) const;
+  // The same four with the keyword's first match already found (Match(keyword) or MatchEach).
+  FieldResult<std::optional<std::string_view>> Value(Keyword keyword,
+                                                     const KeywordHit& hit,
+                                                     int missingCode,
+                                                     int runsToEndCode) const;
+  FieldResult<double> Length(Keyword keyword,
+                             const KeywordHit& hit,
+                             int missingCode,
+                             int runsToEndCode,
+                             double absent = 0) const;
+  FieldResult<double> Number(Keyword keyword,
+                             const KeywordHit& hit,
+                             int missingCode,
+                             int runsToEndCode,
+                             double absent = 0) const;
+  FieldResult<int> Integer(Keyword keyword,
+                           const KeywordHit& hit,
+                           int missingCode,
+                           int runsToEndCode) const;
 
   // The point given right after the keyword at index keywordAt; the point's own text ends at the
   // next ")".
@@ -239,6 +312,8 @@ class FieldReader {
                                 std::size_t from,
                                 int missingCode,
                                 int malformedCode) const;
+  // The point of a match already found.
+  FieldResult<PointField> Point(const KeywordHit& hit, int missingCode, int malformedCode) const;
   FieldResult<std::optional<PointField>> OptionalPoint(Keyword keyword,
                                                        std::size_t from,
                                                        int malformedCode) const;
@@ -251,6 +326,10 @@ class FieldReader {
   // The name after the first match of keyword; an empty optional when the keyword is absent and
   // missingCode is kOptionalField.
   FieldResult<std::optional<NameField>> Name(Keyword keyword,
+                                             int missingCode,
+                                             int unclosedCode) const;
+  // The name after a match already found.
+  FieldResult<std::optional<NameField>> Name(const KeywordHit& hit,
                                              int missingCode,
                                              int unclosedCode) const;
 
@@ -271,11 +350,30 @@ class FieldReader {
   void LogNoNumber(std::string_view value, std::string_view keyword) const;
   KeywordHit MatchWords(Keyword keyword, std::size_t from) const;
   KeywordHit MatchList(Keyword keyword, std::size_t from) const;
+  // A keyword that opens a list, prepared for comparing with the lists of a text.
+  struct ListKeyword {
+    ListKeyword(Keyword keyword, std::string_view text, const ListIndex& index);
+    Keyword keyword;
+    std::size_t needed = 0;  // bytes from the "(" to the end of the first word and its blank
+    std::uint32_t lastOpen = 0;
+    std::uint64_t prefix = 0;
+    std::uint64_t mask = 0;
+    bool possible = true;  // the text is long enough to hold it
+  };
+  enum class ListMatch { No, Hit, Stop };
+  void WalkLists(std::span<const Keyword> keywords,
+                 const std::uint64_t* prefixes,
+                 const std::uint64_t* masks,
+                 const std::size_t* needed,
+                 const std::uint8_t* byFirstByte,
+                 KeywordHit* hits) const;
+  ListMatch MatchAt(const ListKeyword& wanted, std::uint32_t list, KeywordHit& hit) const;
   // The value text of keyword in value, or the failure; a plain result that the typed readers
   // above build on without wrapping and unwrapping it once per field.
   // With plain given, a plain number up to the value's ")" is read into it at once (Plain).
   enum class ValueState { Found, Plain, Absent, Failed };
   ValueState FindValue(Keyword keyword,
+                       const KeywordHit& hit,
                        int missingCode,
                        int runsToEndCode,
                        std::string_view& value,

@@ -462,8 +462,17 @@ FieldResult<int> ReadTextStyleRef(const FieldReader& fields,
                                   int missingCode,
                                   int malformedCode,
                                   int unknownCode) {
+  return ReadTextStyleRef(fields, fields.Find("(textStyleRef"), styles, missingCode, malformedCode,
+                          unknownCode);
+}
+
+FieldResult<int> ReadTextStyleRef(const FieldReader& fields,
+                                  std::size_t at,
+                                  StyleUses& styles,
+                                  int missingCode,
+                                  int malformedCode,
+                                  int unknownCode) {
   static constexpr std::string_view kKeyword = "(textStyleRef";
-  const std::size_t at = fields.Find(kKeyword);
   if (at == kNotFound) {
     return std::unexpected(fields.FailMissing(missingCode));
   }

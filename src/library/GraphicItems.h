@@ -129,5 +129,12 @@ FieldResult<int> ReadTextStyleRef(const FieldReader& fields,
                                   int missingCode,
                                   int malformedCode,
                                   int unknownCode);
+// The same with the first "(textStyleRef" already found at `at` (kNotFound when absent).
+FieldResult<int> ReadTextStyleRef(const FieldReader& fields,
+                                  std::size_t at,
+                                  StyleUses& styles,
+                                  int missingCode,
+                                  int malformedCode,
+                                  int unknownCode);
 
 }  // namespace lorventa

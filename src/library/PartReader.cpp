@@ -121,7 +121,16 @@ class PartParser {
     }
     partPin.pinDes = std::string(des->value);
 
-    const auto pinName = pin.Name("(pinName", kOptionalField, kPartPinTruncated);
+    // Every field is looked for from the pin's start, all in one walk over its lists.
+    enum { kName, kPartNum, kSymPinNum, kGateEq, kPinEq, kType, kFields };
+    static constexpr KeywordSet<kFields> kKeywords{
+        std::array<Keyword, kFields>{"(pinName", "(partNum", "(symPinNum", "(gateEq", "(pinEq",
+                                     "(pinType"}
+    };
+    std::array<KeywordHit, kFields> hits;
+    pin.MatchEach(kKeywords, hits);
+
+    const auto pinName = pin.Name(hits[kName], kOptionalField, kPartPinTruncated);
     if (!pinName) {
       return pinName.error();
     }
@@ -131,18 +140,19 @@ class PartParser {
     }
 
     struct Field {
-      Keyword keyword;
+      int field;
       int missing;
       int* target;
     };
     const Field fields[] = {
-        {"(partNum",   kPartPinNoPartNum,   &partPin.partNum  },
-        {"(symPinNum", kPartPinNoSymPinNum, &partPin.symPinNum},
-        {"(gateEq",    kPartPinNoGateEq,    &partPin.gateEq   },
-        {"(pinEq",     kPartPinNoPinEq,     &partPin.pinEq    },
+        {kPartNum,   kPartPinNoPartNum,   &partPin.partNum  },
+        {kSymPinNum, kPartPinNoSymPinNum, &partPin.symPinNum},
+        {kGateEq,    kPartPinNoGateEq,    &partPin.gateEq   },
+        {kPinEq,     kPartPinNoPinEq,     &partPin.pinEq    },
     };
     for (const Field& field : fields) {
-      const auto value = pin.Integer(field.keyword, field.missing, kPartPinTruncated);
+      const auto at = static_cast<std::size_t>(field.field);
+      const auto value = pin.Integer(kKeywords[at], hits[at], field.missing, kPartPinTruncated);
       if (!value) {
         return value.error();
       }
@@ -152,7 +162,8 @@ class PartParser {
       partPin.gateEq = 0;
     }
 
-    const auto pinType = pin.Value("(pinType", kOptionalField, kPartPinTruncated);
+    const auto pinType =
+        pin.Value(kKeywords[kType], hits[kType], kOptionalField, kPartPinTruncated);
     if (!pinType) {
       return pinType.error();
     }

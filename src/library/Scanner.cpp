@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #if defined(__SSE2__)
@@ -306,9 +307,42 @@ ListBytes FindListBytes(const char* data, std::size_t available) {
   return bytes;
 }
 
+// std::popcount, which without a target that has the instruction becomes a library call.
+std::int64_t BitCount(std::uint64_t bits) {
+#if defined(__POPCNT__)
+  return std::popcount(bits);
+#else
+  bits -= (bits >> 1) & 0x5555555555555555u;
+  bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<std::int64_t>((bits * 0x0101010101010101u) >> 56);
+#endif
+}
+
 // The bits of mask above bit.
 std::uint64_t Above(std::uint64_t mask, int bit) {
   return bit >= 63 ? 0 : mask & (~std::uint64_t{0} << (bit + 1));
+}
+
+}  // namespace
+
+namespace {
+
+// The eight bytes after the "(" at text[at], the first in the lowest byte; bytes past the end of
+// the text are zero, which no keyword holds.
+std::uint64_t PrefixAfter(const char* text, std::size_t at, std::size_t size) {
+  std::uint64_t bytes = 0;
+  if (at + 9 <= size) {
+    std::memcpy(&bytes, text + at + 1, sizeof bytes);
+    if constexpr (std::endian::native == std::endian::big) {
+      bytes = std::byteswap(bytes);
+    }
+    return bytes;
+  }
+  for (std::size_t i = at + 1; i < size; ++i) {
+    bytes |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * (i - at - 1));
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -328,30 +362,28 @@ std::size_t ListIndex::Build(std::string_view text) {
   std::size_t end = std::string_view::npos;
   std::size_t depth = 0;
   std::size_t block = 0;
+  bool inString = false;  // the block starts inside a string, with no backslash pending
   while (block < size && end == std::string_view::npos) {
     // Room for every list these 64 bytes may open.
     if (mLists.size() < mCount + 64u) {
       mLists.resize(std::max<std::size_t>(2 * mLists.size(), mCount + 64u));
+      mPrefixes.resize(mLists.size());
     }
     if (mStack.size() < depth + 64u) {
       mStack.resize(std::max<std::size_t>(2 * mStack.size(), depth + 64u));
     }
     Span* const lists = mLists.data();
+    std::uint64_t* const prefixes = mPrefixes.data();
     std::uint32_t* const stack = mStack.data();
     const ListBytes bytes = FindListBytes(data + block, size - block);
-    std::uint64_t parentheses = bytes.open | bytes.close;
-    std::uint64_t quotes = bytes.quote;
-    std::size_t next = block + 64;
-    for (;;) {
-      // The parentheses before the next string, then the string.
-      std::uint64_t before = quotes == 0 ? parentheses : parentheses & ((quotes & -quotes) - 1);
-      parentheses ^= before;
-      while (before != 0) {
-        const int bit = __builtin_ctzll(before);
-        before &= before - 1;
+    // Indexes the parentheses of parentheses in order; false once the list has closed.
+    const auto visit = [&](std::uint64_t parentheses) {
+      for (; parentheses != 0; parentheses &= parentheses - 1) {
+        const int bit = std::countr_zero(parentheses);
         const std::size_t at = block + static_cast<std::size_t>(bit);
         if (((bytes.open >> bit) & 1) != 0) {
           stack[depth++] = mCount;
+          prefixes[mCount] = PrefixAfter(data, at, size);
           lists[mCount++] = {static_cast<std::uint32_t>(at), kUnclosed, 0};
         } else if (depth != 0) {  // a ")" before the first "(" cannot occur at text[0]
           Span& closed = lists[stack[--depth]];
@@ -359,11 +391,40 @@ std::size_t ListIndex::Build(std::string_view text) {
           closed.end = mCount;
           if (depth == 0) {
             end = at + 1;
-            break;
+            return false;
           }
         }
       }
-      if (end != std::string_view::npos || quotes == 0) {
+      return true;
+    };
+    if (bytes.escape == 0 || (!inString && bytes.quote == 0)) {
+      // Without backslashes every quote opens or closes a string.
+      std::uint64_t quoted = bytes.quote;
+      for (int shift = 1; shift < 64; shift *= 2) {
+        quoted ^= quoted << shift;
+      }
+      if (inString) {
+        quoted = ~quoted;
+      }
+      inString = (quoted >> 63) != 0;
+      visit((bytes.open | bytes.close) & ~quoted);
+      block += 64;
+      continue;
+    }
+    if (inString) {
+      const std::size_t after = SkipQuoted(text, block - 1);  // goes on from block
+      block = after == std::string_view::npos ? size : after;
+      inString = false;
+      continue;
+    }
+    std::uint64_t parentheses = bytes.open | bytes.close;
+    std::uint64_t quotes = bytes.quote;
+    std::size_t next = block + 64;
+    for (;;) {
+      // The parentheses before the next string, then the string.
+      std::uint64_t before = quotes == 0 ? parentheses : parentheses & ((quotes & -quotes) - 1);
+      parentheses ^= before;
+      if (!visit(before) || quotes == 0) {
         break;
       }
       // Most strings end at the next quote of these 64 bytes, with no backslash before it.
@@ -406,10 +467,58 @@ std::uint32_t ListIndex::FirstAtOrAfter(const char* at,
                                         std::uint32_t from,
                                         std::uint32_t to) const {
   const auto offset = static_cast<std::uint32_t>(at - mBase);
-  const auto found =
-      std::lower_bound(mLists.begin() + from, mLists.begin() + to, offset,
-                       [](const Span& span, std::uint32_t wanted) { return span.open < wanted; });
-  return static_cast<std::uint32_t>(found - mLists.begin());
+  const Span* const lists = mLists.data();
+  // The readers go through a record from front to back, so the answer mostly lies near the last
+  // one: the search widens from there, then halves without a branch per step. The answer lies in
+  // [low, high]; a list at high, if any, opens at or after offset.
+  std::uint32_t low = from;
+  std::uint32_t high = to;
+  const std::uint32_t hint = mHint;
+  if (hint >= from && hint < to) {
+    std::uint32_t step = 1;
+    if (lists[hint].open < offset) {
+      low = hint + 1;
+      for (;;) {
+        const std::uint32_t probe = low + step - 1;
+        if (probe >= to) {
+          break;
+        }
+        if (lists[probe].open >= offset) {
+          high = probe;
+          break;
+        }
+        low = probe + 1;
+        step *= 2;
+      }
+    } else {
+      high = hint;
+      for (;;) {
+        if (high - from < step) {
+          break;
+        }
+        const std::uint32_t probe = high - step;
+        if (lists[probe].open < offset) {
+          low = probe + 1;
+          break;
+        }
+        high = probe;
+        step *= 2;
+      }
+    }
+  }
+  const Span* first = lists + low;
+  std::uint32_t length = high - low;
+  while (length > 1) {
+    const std::uint32_t half = length / 2;
+    first = first[half - 1].open < offset ? first + half : first;
+    length -= half;
+  }
+  if (length == 1 && first->open < offset) {
+    ++first;
+  }
+  const auto found = static_cast<std::uint32_t>(first - lists);
+  mHint = found;
+  return found;
 }
 
 std::optional<std::size_t> ListIndex::LengthAt(const char* open) const {
@@ -435,21 +544,54 @@ std::size_t BalancedListLength(std::string_view text, std::size_t open, const Li
                  : std::string_view::npos;
     }
   }
-  // The cut of a file's records runs through here over the whole file: 64 bytes at a time, and a
-  // block without quotes whose ")" cannot close the list is passed by counting alone.
+  // The cut of a file's records runs through here over the whole file: 64 bytes at a time. In a
+  // block without backslashes the bytes inside strings are found at once (a quote opens or closes
+  // one), and a block whose ")" cannot close the list is passed by counting alone; a block with
+  // both quotes and backslashes is walked byte by byte of interest.
   const char* const data = text.data();
   const std::size_t size = text.size();
   std::int64_t depth = 0;  // signed: a ")" before the first "(" counts too
   std::size_t block = open;
+  bool inString = false;  // the block starts inside a string, with no backslash pending
   while (block + 64 <= size) {
     const ListBytes bytes = FindListBytes(data + block, 64);
-    if (bytes.quote == 0) {
-      const std::int64_t closes = std::popcount(bytes.close);
-      if (closes < depth) {
-        depth += std::popcount(bytes.open) - closes;
+    if (bytes.escape == 0 || (!inString && bytes.quote == 0)) {
+      std::uint64_t quoted = bytes.quote;
+      for (int shift = 1; shift < 64; shift *= 2) {
+        quoted ^= quoted << shift;
+      }
+      if (inString) {
+        quoted = ~quoted;
+      }
+      const std::uint64_t opens = bytes.open & ~quoted;
+      const std::uint64_t closes = bytes.close & ~quoted;
+      inString = (quoted >> 63) != 0;
+      const std::int64_t closing = BitCount(closes);
+      if (depth > closing) {
+        depth += BitCount(opens) - closing;
         block += 64;
         continue;
       }
+      for (std::uint64_t parentheses = opens | closes; parentheses != 0;
+           parentheses &= parentheses - 1) {
+        const int bit = std::countr_zero(parentheses);
+        if (((opens >> bit) & 1) != 0) {
+          ++depth;
+        } else if (--depth == 0) {
+          return block + static_cast<std::size_t>(bit) + 1 - open;
+        }
+      }
+      block += 64;
+      continue;
+    }
+    if (inString) {
+      // SkipQuoted goes on from the byte after the one it is given.
+      block = SkipQuoted(text, block - 1);
+      if (block == std::string_view::npos) {
+        return std::string_view::npos;
+      }
+      inString = false;
+      continue;
     }
     std::uint64_t parentheses = bytes.open | bytes.close;
     std::uint64_t quotes = bytes.quote;
@@ -496,6 +638,12 @@ std::size_t BalancedListLength(std::string_view text, std::size_t open, const Li
     block = next;
   }
   std::size_t length = std::string_view::npos;
+  if (inString) {
+    block = SkipQuoted(text, block - 1);
+    if (block == std::string_view::npos) {
+      return length;
+    }
+  }
   if (block >= size) {
     return length;
   }
@@ -612,7 +760,8 @@ bool ParseSimpleDecimal(std::string_view token, double& value) {
   if (!anyDigit || decimals > 22) {
     return false;
   }
-  value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+  value = decimals == 0 ? static_cast<double>(mantissa)
+                        : static_cast<double>(mantissa) / kPowersOfTen[decimals];
   if (negative) {
     value = -value;
   }
@@ -694,7 +843,8 @@ bool ReadPlainNumber(std::string_view text, std::size_t& at, double& value) {
     return false;
   }
   // As ParseSimpleDecimal: one correctly rounded division.
-  value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+  value = decimals == 0 ? static_cast<double>(mantissa)
+                        : static_cast<double>(mantissa) / kPowersOfTen[decimals];
   if (negative) {
     value = -value;
   }

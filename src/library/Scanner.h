@@ -68,6 +68,9 @@ class ListIndex {
   std::uint32_t FirstAtOrAfter(const char* at, std::uint32_t from, std::uint32_t to) const;
   std::uint32_t Count() const { return mCount; }
   const Span& At(std::uint32_t list) const { return mLists[list]; }
+  // The eight bytes after each list's "(", the first in the lowest byte, zero past the text's end:
+  // keywords are compared with them without going back to the text.
+  const std::uint64_t* Prefixes() const { return mPrefixes.data(); }
   const char* Base() const { return mBase; }
   const char* End() const { return mBase + mSize; }
 
@@ -77,8 +80,12 @@ class ListIndex {
   // [0, mCount) ascending by open. Both vectors only grow, so that indexing the next record of a
   // file writes into memory the last one already had.
   std::vector<Span> mLists;
+  std::vector<std::uint64_t> mPrefixes;  // as long as mLists
   std::uint32_t mCount = 0;
   std::vector<std::uint32_t> mStack;
+  // The last answer of FirstAtOrAfter, where the next search starts. An index belongs to one
+  // reader at a time.
+  mutable std::uint32_t mHint = 0;
 };
 
 // Length of the parenthesis-balanced list that starts at text[open] (a '('), closing parenthesis

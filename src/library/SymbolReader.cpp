@@ -100,7 +100,13 @@ FieldResult<PinLabel> ReadPinLabel(const FieldReader& zone,
                                    StyleUses& styles,
                                    const PinLabelCodes& codes) {
   PinLabel label;
-  const auto anchor = zone.Point("(pt ", 0, codes.pointBad, codes.pointBad);
+  enum { kPoint, kStyle, kRotation, kFlipped, kFields };
+  static constexpr KeywordSet<kFields> kKeywords{
+      std::array<Keyword, kFields>{"(pt ", "(textStyleRef", "(rotation", "(isFlipped True)"}
+  };
+  std::array<KeywordHit, kFields> hits;
+  zone.MatchEach(kKeywords, hits);
+  const auto anchor = zone.Point(hits[kPoint], codes.pointBad, codes.pointBad);
   if (!anchor) {
     return std::unexpected(anchor.error());
   }
@@ -110,18 +116,19 @@ FieldResult<PinLabel> ReadPinLabel(const FieldReader& zone,
     return std::unexpected(text.error());
   }
   label.text = text->value;
-  const auto style =
-      ReadTextStyleRef(zone, styles, codes.styleRefBad, codes.styleRefBad, codes.styleUnknown);
+  const auto style = ReadTextStyleRef(zone, hits[kStyle].at, styles, codes.styleRefBad,
+                                      codes.styleRefBad, codes.styleUnknown);
   if (!style) {
     return std::unexpected(style.error());
   }
   label.textStyle = *style;
-  const auto rotation = zone.Number("(rotation", kOptionalField, kPinValueRunsToEnd);
+  const auto rotation =
+      zone.Number(kKeywords[kRotation], hits[kRotation], kOptionalField, kPinValueRunsToEnd);
   if (!rotation) {
     return std::unexpected(rotation.error());
   }
   label.rotation = ToFloat(*rotation);
-  label.flipped = zone.Contains("(isFlipped True)");
+  label.flipped = hits[kFlipped].Found();
   label.justify = PinLabelJustification(zone);
   return label;
 }
@@ -153,24 +160,32 @@ ReadStatus ReadPin(const FieldReader& pin,
   const FieldReader desZone = pin.Zone(desAt, desAt < nameAt ? nameAt : text.size());
   const FieldReader nameZone = pin.Zone(nameAt, nameAt < desAt ? desAt : text.size());
 
-  const auto point = own.Point("(pt ", 0, kPinPointBad, kPinPointBad);
+  enum { kPoint, kLength, kRotation, kFlipped, kHideDes, kShowName, kFields };
+  static constexpr KeywordSet<kFields> kKeywords{
+      std::array<Keyword, kFields>{"(pt ", "(pinLength", "(rotation", "(isFlipped True)",
+                                   "(dispPinDes False)", "(dispPinName True)"}
+  };
+  std::array<KeywordHit, kFields> hits;
+  own.MatchEach(kKeywords, hits);
+  const auto point = own.Point(hits[kPoint], kPinPointBad, kPinPointBad);
   if (!point) {
     return point.error();
   }
-  const auto length =
-      own.Length("(pinLength", kOptionalField, kPinValueRunsToEnd, result.pinLength);
+  const auto length = own.Length(kKeywords[kLength], hits[kLength], kOptionalField,
+                                 kPinValueRunsToEnd, result.pinLength);
   if (!length) {
     return length.error();
   }
   result.pinLength = *length;
-  const auto rotation = own.Number("(rotation", kOptionalField, kPinValueRunsToEnd);
+  const auto rotation =
+      own.Number(kKeywords[kRotation], hits[kRotation], kOptionalField, kPinValueRunsToEnd);
   if (!rotation) {
     return rotation.error();
   }
   result.rotation = ToFloat(*rotation);
-  result.flipped = own.Contains("(isFlipped True)");
-  result.dispPinDes = !own.Contains("(dispPinDes False)");
-  result.dispPinName = own.Contains("(dispPinName True)");
+  result.flipped = hits[kFlipped].Found();
+  result.dispPinDes = !hits[kHideDes].Found();
+  result.dispPinName = hits[kShowName].Found();
   const double radians = static_cast<double>(result.rotation) / kDegreesPerRadian;
   result.x = point->point.x + result.pinLength * std::cos(radians);
   result.y = point->point.y + result.pinLength * std::sin(radians);
