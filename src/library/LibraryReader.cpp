@@ -1,6 +1,7 @@
 #include "library/LibraryReader.h"
 
 #include "core/Cp1251.h"
+#include "core/HugePages.h"
 #include "core/ThreadPool.h"
 #include "library/CellExtents.h"
 #include "library/CellReader.h"
@@ -232,6 +233,21 @@ void ReserveCollections(const std::vector<CutRecord>& records, FileUnits units, 
   }
 }
 
+// The collections reserved above are filled once from start to end while records are applied,
+// on the one thread that applies them: advised for huge pages, they fault once every 2 MB instead
+// of every 4 KB.
+void AdviseReservedCollections(Library& library) {
+  const auto advise = [](auto&... collections) {
+    (AdviseHugePages(collections.data(), collections.capacity() * sizeof(*collections.data())),
+     ...);
+  };
+  advise(library.cells, library.cellPads, library.cellLines, library.cellArcs, library.cellCircles,
+         library.cellPolys, library.cellAttrs, library.cellTexts, library.symbols,
+         library.symbolPins, library.symbolLines, library.symbolArcs, library.symbolCircles,
+         library.symbolPolys, library.symbolAttrs, library.symbolTexts, library.parts,
+         library.partPins, library.partAttrs);
+}
+
 // Lists that stand beside the library list in a board or schematic file, never inside it.
 bool IsFileSection(std::string_view list) {
   for (const std::string_view keyword :
@@ -408,6 +424,7 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
   }
 
   ReserveCollections(records, *units, library);
+  AdviseReservedCollections(library);
 
   // Records are parsed on every thread, each into a list index of its own that it keeps from
   // one record to the next, and applied here one after another in file order; the first that

@@ -1,6 +1,8 @@
 #include "workflow/OpenLibrary.h"
 
 #include "core/Cp1251.h"
+#include "core/FileDescriptor.h"
+#include "core/HugePages.h"
 #include "core/Printf.h"
 #include "library/LibraryReader.h"
 #include "settings/Settings.h"
@@ -43,22 +45,6 @@ class FileText {
   std::size_t mMapped = 0;
 };
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : mFd(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (mFd >= 0) {
-      close(mFd);
-    }
-  }
-  int Get() const { return mFd; }
-
- private:
-  int mFd;
-};
-
 bool FileText::Read(const std::filesystem::path& file) {
   // A folder opens too, with a size no buffer can take.
   std::error_code error;
@@ -83,9 +69,7 @@ bool FileText::Read(const std::filesystem::path& file) {
   }
   mData = static_cast<char*>(memory);
   mMapped = mapped;
-  if (wanted >= kHugePage) {
-    madvise(memory, mapped, MADV_HUGEPAGE);  // only advice: without it the read is just slower
-  }
+  AdviseHugePages(memory, mapped);
   std::size_t got = 0;
   while (got < wanted) {
     const ssize_t read = ::read(fd.Get(), mData + got, wanted - got);
