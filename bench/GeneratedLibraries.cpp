@@ -4,6 +4,8 @@
 #include "QuietHost.h"
 #include "workflow/OpenLibrary.h"
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <malloc.h>
 #include <map>
@@ -56,14 +58,23 @@ double PeakResidentMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
-void TimeHeadlessOpen(benchmark::State& state, const std::filesystem::path& file) {
+void TimeHeadlessOpen(benchmark::State& state,
+                      const std::filesystem::path& file,
+                      unsigned threads) {
   StartEveryOpenAfresh();
   const auto size = std::filesystem::file_size(file);
+  malloc_trim(0);
+  ResetPeakMemory();
   QuietHost host;
+  double openMs = 0;
   for (auto _ : state) {
     {
       Document document;
+      document.threads = threads;
+      const auto start = std::chrono::steady_clock::now();
       const auto result = OpenLibrary(document, file, host);
+      openMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
       if (!result || !result->complete) {
         state.SkipWithError(result ? result->errorText.c_str() : result.error().message.c_str());
         break;
@@ -76,7 +87,10 @@ void TimeHeadlessOpen(benchmark::State& state, const std::filesystem::path& file
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
   state.counters["file_mb"] = static_cast<double>(size) / (1 << 20);
+  state.counters["open_ms"] =
+      openMs / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["peak_rss_mb"] = PeakResidentMegabytes();
+  state.counters["peak_per_file"] = PeakResidentMegabytes() * (1 << 20) / static_cast<double>(size);
 }
 
 }  // namespace lorventa::bench

@@ -23,8 +23,10 @@ void StartEveryOpenAfresh();
 void ResetPeakMemory();
 double PeakResidentMegabytes();
 
-// Open of the file with a host that shows nothing; reports bytes per second, file_mb and
-// peak_rss_mb.
-void TimeHeadlessOpen(benchmark::State& state, const std::filesystem::path& file);
+// Open of the file on threads threads with a host that shows nothing; reports bytes per second,
+// file_mb, peak_rss_mb and peak_per_file (the peak over the file's size).
+void TimeHeadlessOpen(benchmark::State& state,
+                      const std::filesystem::path& file,
+                      unsigned threads = 1);
 
 }  // namespace lorventa::bench

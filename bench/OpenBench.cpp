@@ -1,21 +1,40 @@
-// Open of generated libraries at about 1, 10 and 100 MB, with and without symbols and parts.
-// Throughput is reported as bytes per second; peak_rss_mb is the process's peak resident size
-// (run one size alone with --benchmark_filter to read it for that size).
+// Open of generated libraries at about 1, 10 and 100 MB, with and without symbols and parts, on
+// one thread and on all cores. Throughput is reported as bytes per second; speedup is the
+// one-thread time of the same library in this run over this one's; peak_rss_mb is the process's
+// peak resident size during the open, and peak_per_file that over the file's size.
 #include "GeneratedLibraries.h"
+#include "core/ThreadPool.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace lorventa::bench {
 namespace {
 
+void TimeOpen(benchmark::State& state, bool full) {
+  const int megabytes = static_cast<int>(state.range(0));
+  const auto threads = static_cast<unsigned>(state.range(1));
+  TimeHeadlessOpen(state, GeneratedLibraryFile(megabytes, full), threads);
+  static std::map<std::pair<bool, int>, double> oneThread;
+  const double openMs = state.counters["open_ms"];
+  if (threads == 1) {
+    oneThread[{full, megabytes}] = openMs;
+  } else if (const auto found = oneThread.find({full, megabytes});
+             found != oneThread.end() && openMs > 0) {
+    state.counters["speedup"] = found->second / openMs;
+  }
+  state.counters["threads"] = threads;
+}
+
 void BM_OpenPadsAndPatterns(benchmark::State& state) {
-  TimeHeadlessOpen(state, GeneratedLibraryFile(static_cast<int>(state.range(0)), false));
+  TimeOpen(state, false);
 }
 void BM_OpenFullLibrary(benchmark::State& state) {
-  TimeHeadlessOpen(state, GeneratedLibraryFile(static_cast<int>(state.range(0)), true));
+  TimeOpen(state, true);
 }
 
 // On a shared machine the slowest repetitions say more about the neighbours than about the code,
@@ -24,17 +43,28 @@ double Fastest(const std::vector<double>& values) {
   return *std::min_element(values.begin(), values.end());
 }
 
+std::vector<long> OneAndAllCores() {
+  const long cores = ThreadPool::Cores();
+  return cores > 1 ? std::vector<long>{1, cores} : std::vector<long>{1};
+}
+
 BENCHMARK(BM_OpenPadsAndPatterns)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
+    ->ArgsProduct({
+        {1, 10, 100},
+        OneAndAllCores()
+})
+    ->ArgNames({"mb", "threads"})
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_OpenFullLibrary)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
+    ->ArgsProduct({
+        {1, 10, 100},
+        OneAndAllCores()
+})
+    ->ArgNames({"mb", "threads"})
     ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->ComputeStatistics("min", Fastest);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "core/RegularFile.h"
 
+#include "core/FileDescriptor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -7,31 +9,11 @@
 #include <unistd.h>
 
 namespace lorventa {
-namespace {
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : mFd(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (mFd >= 0) {
-      ::close(mFd);
-    }
-  }
-  int Get() const { return mFd; }
-
- private:
-  int mFd;
-};
-
-}  // namespace
-
 std::expected<std::string, FileReadError> ReadRegularFile(const std::filesystem::path& file,
                                                           std::size_t maxBytes) {
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer. The type is checked
   // on the opened descriptor, so the file cannot be swapped between the check and the read.
-  const Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (fd.Get() < 0) {
     return std::unexpected(FileReadError::Unreadable);
   }

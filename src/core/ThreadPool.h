@@ -265,4 +265,21 @@ void OrderedMap(
       window);
 }
 
+// Calls work(i) for i = 0 .. count - 1 on the pool's threads, grain consecutive items at a time,
+// for pieces that each write only their own part of the result; returns once every piece is done.
+template <class Work>
+void ParallelFor(ThreadPool& pool, std::size_t count, Work&& work, std::size_t grain = 1) {
+  const std::size_t step = std::max<std::size_t>(grain, 1);
+  OrderedMap(
+      pool, (count + step - 1) / step,
+      [&](std::size_t piece) {
+        const std::size_t last = std::min(count, (piece + 1) * step);
+        for (std::size_t i = piece * step; i < last; ++i) {
+          work(i);
+        }
+        return true;
+      },
+      [](std::size_t, bool) {});
+}
+
 }  // namespace lorventa

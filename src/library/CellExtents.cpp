@@ -1,5 +1,7 @@
 #include "library/CellExtents.h"
 
+#include "core/ThreadPool.h"
+
 #include <algorithm>
 #include <cstddef>
 
@@ -44,11 +46,14 @@ void AddPad(const Library& library, const PadInstance& pad, Box& box) {
   }
 }
 
+// Enough cells that handing a piece to a thread costs little against their boxes.
+constexpr std::size_t kCellsPerPiece = 64;
+
 }  // namespace
 
-void ComputeCellExtents(Library& library) {
+void ComputeCellExtent(const Library& library, Cell& cell) {
   const KeyIndexes& keys = library.keys;
-  for (Cell& cell : library.cells) {
+  {
     for (std::size_t g = 0; g < cell.graphics.size() && g < kMaxGraphics; ++g) {
       CellGraphic& graphic = cell.graphics[g];
       if (graphic.name.empty()) {
@@ -79,6 +84,19 @@ void ComputeCellExtents(Library& library) {
       graphic.maxX = box.maxX;
       graphic.maxY = box.maxY;
     }
+  }
+}
+
+void ComputeCellExtents(Library& library, ThreadPool& pool) {
+  // Each cell's box reads the shared items and writes that cell alone.
+  ParallelFor(
+      pool, library.cells.size(),
+      [&library](std::size_t i) { ComputeCellExtent(library, library.cells[i]); }, kCellsPerPiece);
+}
+
+void ComputeCellExtents(Library& library) {
+  for (Cell& cell : library.cells) {
+    ComputeCellExtent(library, cell);
   }
 }
 

@@ -1,6 +1,5 @@
 #include "library/CellReader.h"
 
-#include "library/AppendGuard.h"
 #include "library/FieldReader.h"
 #include "library/GraphicItems.h"
 
@@ -54,17 +53,30 @@ constexpr GraphicRules kCellRules{
               }
 };
 
-ReadStatus ReadPad(std::string_view item, const ReadContext& context, ItemKey key) {
-  const FieldReader fields(item, context);
+ReadStatus ReadPad(const FieldReader& fields,
+                   const ParseContext& context,
+                   ItemKey key,
+                   std::vector<PadInstance>& pads) {
+  // Every field of a pad is looked for from its start, all in one walk over its lists.
+  static constexpr std::string_view kStyleRef = "(padStyleRef";
+  static constexpr std::string_view kPinDes = "(defaultPinDes";
+  enum { kNum, kStyle, kPoint, kRotation, kFlipped, kPinDesAt, kFields };
+  static constexpr KeywordSet<kFields> kKeywords{
+      std::array<Keyword, kFields>{"(padNum", kStyleRef, "(pt", "(rotation", "(isFlipped True)",
+                                   kPinDes}
+  };
+  std::array<KeywordHit, kFields> hits;
+  fields.MatchEach(kKeywords, hits);
+
   PadInstance pad;
   pad.key = key;
-  const auto padNum = fields.Integer("(padNum", kCellPadNumMissing, kCellPadValueRunsToEnd);
+  const auto padNum =
+      fields.Integer(kKeywords[kNum], hits[kNum], kCellPadNumMissing, kCellPadValueRunsToEnd);
   if (!padNum) {
     return padNum.error();
   }
   pad.padNum = *padNum;
-  static constexpr std::string_view kStyleRef = "(padStyleRef";
-  const std::size_t styleAt = fields.Find(kStyleRef);
+  const std::size_t styleAt = hits[kStyle].at;
   if (styleAt == kNotFound) {
     return fields.FailMissing(kCellPadStyleRefMissing);
   }
@@ -73,24 +85,22 @@ ReadStatus ReadPad(std::string_view item, const ReadContext& context, ItemKey ke
   if (!styleName) {
     return styleName.error();
   }
-  pad.padStyle = context.library.padStyleNames.Find(styleName->value);
-  if (pad.padStyle == kNoIndex) {
-    return fields.FailAt(kCellPadStyleUnknown, styleAt);
-  }
-  const auto point = fields.Point("(pt", 0, kCellPadPointMissing, kCellPadPointMalformed);
+  pad.padStyle = context.styles.Use(StyleKind::Pad, styleName->value, kCellPadStyleUnknown,
+                                    fields.FailAt(kCellPadStyleUnknown, styleAt).stop);
+  const auto point = fields.Point(hits[kPoint], kCellPadPointMissing, kCellPadPointMalformed);
   if (!point) {
     return point.error();
   }
   pad.x = point->point.x;
   pad.y = point->point.y;
-  const auto rotation = fields.Number("(rotation", kOptionalField, kCellPadValueRunsToEnd);
+  const auto rotation =
+      fields.Number(kKeywords[kRotation], hits[kRotation], kOptionalField, kCellPadValueRunsToEnd);
   if (!rotation) {
     return rotation.error();
   }
   pad.rotation = ToFloat(*rotation);
-  pad.flipped = fields.Contains("(isFlipped True)");
-  static constexpr std::string_view kPinDes = "(defaultPinDes";
-  if (const std::size_t pinDesAt = fields.Find(kPinDes); pinDesAt != kNotFound) {
+  pad.flipped = hits[kFlipped].Found();
+  if (const std::size_t pinDesAt = hits[kPinDesAt].at; pinDesAt != kNotFound) {
     const auto pinDes = fields.QuotedFrom(pinDesAt + kPinDes.size(), kCellPadPinDesNotQuoted,
                                           kCellPadPinDesNotQuoted);
     if (!pinDes) {
@@ -100,7 +110,7 @@ ReadStatus ReadPad(std::string_view item, const ReadContext& context, ItemKey ke
   } else {
     pad.pinDes = std::to_string(pad.padNum);
   }
-  context.library.cellPads.push_back(std::move(pad));
+  pads.push_back(std::move(pad));
   return ReadStatus::Accepted();
 }
 
@@ -118,10 +128,10 @@ bool IsVia(std::string_view item) {
 
 // Each item of a layer block: the lists inside it after its keyword, in order.
 template <class ReadItem>
-ReadStatus ForEachItem(std::string_view block, const ReadContext& context, ReadItem&& readItem) {
-  ListCursor items(block, 1, context.lists);
+ReadStatus ForEachItem(const FieldReader& block, const ParseContext& context, ReadItem&& readItem) {
+  ListCursor items(block.Text(), 1, context.lists);
   while (const auto item = items.Next()) {
-    if (const ReadStatus status = readItem(*item); !status.Ok()) {
+    if (const ReadStatus status = readItem(items.Fields(context)); !status.Ok()) {
       return status;
     }
   }
@@ -131,15 +141,17 @@ ReadStatus ForEachItem(std::string_view block, const ReadContext& context, ReadI
   return ReadStatus::Accepted();
 }
 
-ReadStatus ReadPadLayer(std::string_view block,
-                        const ReadContext& context,
+ReadStatus ReadPadLayer(const FieldReader& block,
+                        const ParseContext& context,
                         CellGraphic& graphic,
                         ItemKey key,
+                        ParsedCell& cell,
                         int& skippedVias) {
-  return ForEachItem(block, context, [&](std::string_view item) {
+  return ForEachItem(block, context, [&](const FieldReader& fields) {
+    const std::string_view item = fields.Text();
     if (IsListOf(item, "pad")) {
       graphic.AddLayer(kPadLayer, key);
-      return ReadPad(item, context, key);
+      return ReadPad(fields, context, key, cell.pads);
     }
     if (IsAssemblyPoint(item)) {
       return ReadStatus::Accepted();
@@ -152,12 +164,12 @@ ReadStatus ReadPadLayer(std::string_view block,
   });
 }
 
-ReadStatus ReadContentLayer(std::string_view block,
-                            const ReadContext& context,
+ReadStatus ReadContentLayer(const FieldReader& fields,
+                            const ParseContext& context,
                             CellGraphic& graphic,
                             int cellIndex,
-                            int graphicIndex) {
-  const FieldReader fields(block, context);
+                            int graphicIndex,
+                            ParsedCell& cell) {
   const auto layer = fields.Integer("(layerNumRef", kCellLayerOutOfRange, kCellLayerOutOfRange);
   if (!layer) {
     return layer.error();
@@ -167,21 +179,14 @@ ReadStatus ReadContentLayer(std::string_view block,
   }
   const ItemKey key = LayerKey::For(cellIndex, graphicIndex, *layer);
   graphic.AddLayer(*layer, key);
-  Library& library = context.library;
-  GraphicTarget target{key,
-                       library.cellLines,
-                       library.cellArcs,
-                       library.cellCircles,
-                       library.cellPolys,
-                       library.cellAttrs,
-                       library.cellTexts};
-  return ForEachItem(block, context, [&](std::string_view item) {
-    if (IsListOf(item, "layerNumRef")) {
+  GraphicTarget target{key, cell.graphics};
+  return ForEachItem(fields, context, [&](const FieldReader& item) {
+    if (IsListOf(item.Text(), "layerNumRef")) {
       return ReadStatus::Accepted();
     }
-    const std::optional<GraphicKind> kind = ClassifyGraphic(item, kCellRules);
+    const std::optional<GraphicKind> kind = ClassifyGraphic(item.Text(), kCellRules);
     if (!kind) {
-      return ReadStatus::Failed(kCellItemKindUnknown, item.data());
+      return ReadStatus::Failed(kCellItemKindUnknown, item.Text().data());
     }
     return ReadGraphic(*kind, item, kCellRules, context, target);
   });
@@ -199,24 +204,25 @@ FieldResult<std::string_view> ReadGraphicName(const FieldReader& fields) {
 }
 
 // The layer blocks of one graphic; skippedVias counts the vias of its multi-layer.
-ReadStatus ReadCellGraphic(std::string_view text,
-                           const ReadContext& context,
+ReadStatus ReadCellGraphic(const FieldReader& fields,
+                           const ParseContext& context,
                            CellGraphic& graphic,
                            int cellIndex,
                            int graphicIndex,
-                           int& skippedVias) {
-  const FieldReader fields(text, context);
+                           ParsedCell& cell) {
   bool hasBlock = false;
-  ListCursor blocks(text, 1, context.lists);
+  ListCursor blocks(fields.Text(), 1, context.lists);
   while (const auto block = blocks.Next()) {
     ReadStatus status;
     if (IsListOf(*block, "multiLayer")) {
       hasBlock = true;
-      status = ReadPadLayer(*block, context, graphic,
-                            LayerKey::For(cellIndex, graphicIndex, kPadLayer), skippedVias);
+      status = ReadPadLayer(blocks.Fields(context), context, graphic,
+                            LayerKey::For(cellIndex, graphicIndex, kPadLayer), cell,
+                            cell.skippedVias[static_cast<std::size_t>(graphicIndex)]);
     } else if (IsListOf(*block, "layerContents")) {
       hasBlock = true;
-      status = ReadContentLayer(*block, context, graphic, cellIndex, graphicIndex);
+      status =
+          ReadContentLayer(blocks.Fields(context), context, graphic, cellIndex, graphicIndex, cell);
     }
     if (!status.Ok()) {
       return status;
@@ -231,50 +237,45 @@ ReadStatus ReadCellGraphic(std::string_view text,
   return ReadStatus::Accepted();
 }
 
-// Vias skipped per graphic.
-using SkippedVias = std::array<int, kMaxGraphics>;
-
-void LogSkippedVias(const Cell& cell, const SkippedVias& skippedVias, MessageLog& log) {
+void LogSkippedVias(const ParsedCell& parsed, MessageLog& log) {
+  const Cell& cell = parsed.cell;
   for (std::size_t g = 0; g < cell.graphics.size(); ++g) {
-    if (skippedVias[g] > 0) {
+    if (parsed.skippedVias[g] > 0) {
       log.LogMessage(
           "%i:\tВ корпусе \"%s\" (графика \"%s\") пропущены переходные отверстия: %i.\r\n",
-          cell.name, cell.graphics[g].name, skippedVias[g]);
+          cell.name, cell.graphics[g].name, parsed.skippedVias[g]);
     }
   }
 }
 
 }  // namespace
 
-ReadStatus ReadCell(std::string_view record, ReadContext& context) {
-  Library& library = context.library;
+ReadStatus ParseCell(std::string_view record,
+                     const ParseContext& context,
+                     int cellIndex,
+                     ParsedCell& parsed) {
   const FieldReader fields(record, context);
   const auto name = fields.QuotedFrom(0, kCellNameNotQuoted, kCellNameUnclosed);
   if (!name) {
     return name.error();
   }
-  const int cellIndex = static_cast<int>(library.cells.size());
-  Cell cell;
+  Cell& cell = parsed.cell;
   cell.name = name->value;
   cell.originalName = OriginalNameAfter(record, name->End(), context.lists);
-  AppendGuard guard(library.cellPads, library.cellLines, library.cellArcs, library.cellCircles,
-                    library.cellPolys, library.cellAttrs, library.cellTexts);
-  static constexpr std::string_view kGraphicsDef = "(patternGraphicsDef";
-  std::size_t graphicAt = fields.Find(kGraphicsDef, name->End());
-  if (graphicAt == kNotFound) {
+  static constexpr Keyword kGraphicsDef = "(patternGraphicsDef";
+  KeywordHit graphicAt = fields.Match(kGraphicsDef, name->End());
+  if (!graphicAt.Found()) {
     return fields.FailMissing(kCellGraphicsMissing);
   }
-  SkippedVias skippedVias{};
-  for (; graphicAt != kNotFound; graphicAt = fields.Find(kGraphicsDef, graphicAt)) {
-    const auto graphicText = BalancedList(record, graphicAt, context.lists);
-    if (!graphicText) {
-      return fields.FailAt(kCellGraphicRunsPastRecord, graphicAt);
+  for (; graphicAt.Found(); graphicAt = fields.Match(kGraphicsDef, graphicAt.at)) {
+    const auto graphicFields = fields.ListAt(graphicAt);
+    if (!graphicFields) {
+      return fields.FailAt(kCellGraphicRunsPastRecord, graphicAt.at);
     }
     if (cell.graphics.size() == kMaxGraphics) {
-      return fields.FailAt(kCellTooManyGraphics, graphicAt);
+      return fields.FailAt(kCellTooManyGraphics, graphicAt.at);
     }
-    const FieldReader graphicFields(*graphicText, context);
-    const auto graphicName = ReadGraphicName(graphicFields);
+    const auto graphicName = ReadGraphicName(*graphicFields);
     if (!graphicName) {
       return graphicName.error();
     }
@@ -284,19 +285,50 @@ ReadStatus ReadCell(std::string_view record, ReadContext& context) {
     const int graphicIndex = static_cast<int>(cell.graphics.size());
     CellGraphic& graphic = cell.graphics.emplace_back();
     graphic.name = *graphicName;
-    const ReadStatus status = ReadCellGraphic(*graphicText, context, graphic, cellIndex,
-                                              graphicIndex, skippedVias[graphicIndex]);
+    const ReadStatus status =
+        ReadCellGraphic(*graphicFields, context, graphic, cellIndex, graphicIndex, parsed);
     if (!status.Ok()) {
       return status;
     }
-    graphicAt += graphicText->size();
+    graphicAt.at += graphicFields->Text().size();
   }
-  guard.Commit();
-  LogSkippedVias(cell, skippedVias, context.log);
-  library.cells.push_back(std::move(cell));
+  return ReadStatus::Accepted();
+}
+
+ReadStatus ApplyCell(ParsedCell& parsed,
+                     const ReadStatus& status,
+                     const StyleUses& styles,
+                     Library& library,
+                     MessageLog& log) {
+  std::vector<int> indexes;
+  if (const ReadStatus resolved = styles.Resolve(library, indexes); !resolved.Ok()) {
+    return resolved;
+  }
+  if (!status.Ok()) {
+    return status;
+  }
+  for (PadInstance& pad : parsed.pads) {
+    pad.padStyle = indexes[static_cast<std::size_t>(pad.padStyle)];
+  }
+  parsed.graphics.ResolveStyles(indexes);
+  LogSkippedVias(parsed, log);
+  AppendMoved(library.cellPads, parsed.pads);
+  parsed.graphics.MoveInto(library.cellLines, library.cellArcs, library.cellCircles,
+                           library.cellPolys, library.cellAttrs, library.cellTexts);
+  const int cellIndex = static_cast<int>(library.cells.size());
+  library.cells.push_back(std::move(parsed.cell));
   library.cellNames.Add(library.cells.back().name, cellIndex);
   AddOriginalName(library.cellOriginalNames, library.cells.back(), cellIndex);
   return ReadStatus::Accepted();
+}
+
+ReadStatus ReadCell(std::string_view record, ReadContext& context) {
+  LoneParse lone(context, record);
+  ParsedCell parsed;
+  const ReadStatus status =
+      ParseCell(record, lone.context, static_cast<int>(context.library.cells.size()), parsed);
+  context.log.Write(lone.log);
+  return ApplyCell(parsed, status, lone.styles, context.library, context.log);
 }
 
 }  // namespace lorventa

@@ -3,9 +3,12 @@
 // cell collections with their layer keys; arcs completed, full circles stored as circles. A cell
 // that fails leaves the library as it was.
 
+#include "library/GraphicItems.h"
 #include "library/ReaderCodes.h"
 
+#include <array>
 #include <string_view>
+#include <vector>
 
 namespace lorventa {
 
@@ -70,6 +73,28 @@ constexpr int kTriplePointArcThirdPointMissing = 375;
 constexpr int kTriplePointArcThirdPointMalformed = 376;
 constexpr int kTriplePointArcWidthMissing = 377;
 
+// A cell as its record gives it, before it is applied: its pads and graphic items, whose styles
+// are the record's own numbers, and the vias each graphic has lost.
+struct ParsedCell {
+  Cell cell;
+  std::vector<PadInstance> pads;
+  GraphicItemLists graphics;
+  std::array<int, kMaxGraphics> skippedVias{};
+};
+
+// Parses a patternDefExtended record as the library's cellIndex-th cell.
+ReadStatus ParseCell(std::string_view record,
+                     const ParseContext& context,
+                     int cellIndex,
+                     ParsedCell& parsed);
+// Appends the parsed cell and logs what it lost, or returns why it fails: the first style it
+// names that the library lacks, else the status its parse ended with.
+ReadStatus ApplyCell(ParsedCell& parsed,
+                     const ReadStatus& status,
+                     const StyleUses& styles,
+                     Library& library,
+                     MessageLog& log);
+// Both, for a record read on its own.
 ReadStatus ReadCell(std::string_view record, ReadContext& context);
 
 }  // namespace lorventa

@@ -71,7 +71,7 @@ void SetArcBox(Arc& arc) {
 }
 
 void AddCircle(GraphicTarget& target, Point center, double radius, double width) {
-  target.circles.push_back({target.key, center.x, center.y, radius, width});
+  target.items.circles.push_back({target.key, center.x, center.y, radius, width});
   if (target.box != nullptr) {
     target.box->Include(center.x - radius, center.y - radius);
     target.box->Include(center.x + radius, center.y + radius);
@@ -79,7 +79,7 @@ void AddCircle(GraphicTarget& target, Point center, double radius, double width)
 }
 
 void AddArc(GraphicTarget& target, const ArcShape& shape, double width) {
-  Arc& arc = target.arcs.emplace_back();
+  Arc& arc = target.items.arcs.emplace_back();
   arc.key = target.key;
   arc.startX = shape.start.x;
   arc.startY = shape.start.y;
@@ -117,7 +117,7 @@ ReadStatus ReadLine(const FieldReader& fields, const GraphicCodes& codes, Graphi
   }
   const Point a = first->point;
   const Point b = second->point;
-  target.lines.push_back({target.key, a.x, a.y, b.x, b.y, *width});
+  target.items.lines.push_back({target.key, a.x, a.y, b.x, b.y, *width});
   if (target.box != nullptr) {
     target.box->Include(a.x, a.y);
     target.box->Include(b.x, b.y);
@@ -245,7 +245,7 @@ ReadStatus ReadPoly(const FieldReader& fields, const GraphicCodes& codes, Graphi
       target.box->Include(point.x, point.y);
     }
   }
-  target.polys.push_back(std::move(poly));
+  target.items.polys.push_back(std::move(poly));
   return ReadStatus::Accepted();
 }
 
@@ -276,7 +276,7 @@ FieldResult<LabelPlacement> ReadPlacement(const FieldReader& fields,
                                           std::optional<PointField> point,
                                           const LabelCodes& codes,
                                           bool visibleByDefault,
-                                          const Library& library) {
+                                          StyleUses& styles) {
   LabelPlacement placement;
   if (point) {
     placement.x = point->point.x;
@@ -293,7 +293,7 @@ FieldResult<LabelPlacement> ReadPlacement(const FieldReader& fields,
     }
     placement.justify = *code;
   }
-  const auto style = ReadTextStyleRef(fields, library, codes.styleMissing, codes.styleMalformed,
+  const auto style = ReadTextStyleRef(fields, styles, codes.styleMissing, codes.styleMalformed,
                                       codes.styleUnknown);
   if (!style) {
     return std::unexpected(style.error());
@@ -313,7 +313,7 @@ FieldResult<LabelPlacement> ReadPlacement(const FieldReader& fields,
 
 ReadStatus ReadAttr(const FieldReader& fields,
                     const GraphicRules& rules,
-                    const Library& library,
+                    StyleUses& styles,
                     GraphicTarget& target) {
   const LabelCodes& codes = rules.codes.attr;
   const auto name = fields.QuotedFrom(0, codes.firstStringNotQuoted, codes.firstStringNotQuoted);
@@ -329,7 +329,7 @@ ReadStatus ReadAttr(const FieldReader& fields,
   if (!point) {
     return point.error();
   }
-  const auto placement = ReadPlacement(fields, *point, codes, rules.attrVisibleByDefault, library);
+  const auto placement = ReadPlacement(fields, *point, codes, rules.attrVisibleByDefault, styles);
   if (!placement) {
     return placement.error();
   }
@@ -338,13 +338,13 @@ ReadStatus ReadAttr(const FieldReader& fields,
   attr.name = name->value;
   attr.value = value->value;
   Place(attr, *placement);
-  target.attrs.push_back(std::move(attr));
+  target.items.attrs.push_back(std::move(attr));
   return ReadStatus::Accepted();
 }
 
 ReadStatus ReadText(const FieldReader& fields,
                     const GraphicRules& rules,
-                    const Library& library,
+                    StyleUses& styles,
                     GraphicTarget& target) {
   const LabelCodes& codes = rules.codes.text;
   const auto point = fields.OptionalPoint("(pt", 0, codes.pointMalformed);
@@ -357,7 +357,7 @@ ReadStatus ReadText(const FieldReader& fields,
   if (!string) {
     return string.error();
   }
-  const auto placement = ReadPlacement(fields, *point, codes, true, library);
+  const auto placement = ReadPlacement(fields, *point, codes, true, styles);
   if (!placement) {
     return placement.error();
   }
@@ -365,11 +365,34 @@ ReadStatus ReadText(const FieldReader& fields,
   text.key = target.key;
   text.text = string->value;
   Place(text, *placement);
-  target.texts.push_back(std::move(text));
+  target.items.texts.push_back(std::move(text));
   return ReadStatus::Accepted();
 }
 
 }  // namespace
+
+void GraphicItemLists::ResolveStyles(const std::vector<int>& styles) {
+  for (Attr& attr : attrs) {
+    attr.textStyle = styles[static_cast<std::size_t>(attr.textStyle)];
+  }
+  for (Text& text : texts) {
+    text.textStyle = styles[static_cast<std::size_t>(text.textStyle)];
+  }
+}
+
+void GraphicItemLists::MoveInto(std::vector<Line>& lineList,
+                                std::vector<Arc>& arcList,
+                                std::vector<Circle>& circleList,
+                                std::vector<Poly>& polyList,
+                                std::vector<Attr>& attrList,
+                                std::vector<Text>& textList) {
+  AppendMoved(lineList, lines);
+  AppendMoved(arcList, arcs);
+  AppendMoved(circleList, circles);
+  AppendMoved(polyList, polys);
+  AppendMoved(attrList, attrs);
+  AppendMoved(textList, texts);
+}
 
 void Box::Include(double x, double y) {
   minX = std::min(minX, x);
@@ -401,11 +424,10 @@ std::optional<GraphicKind> ClassifyGraphic(std::string_view item, const GraphicR
 }
 
 ReadStatus ReadGraphic(GraphicKind kind,
-                       std::string_view item,
+                       const FieldReader& fields,
                        const GraphicRules& rules,
-                       const ReadContext& context,
+                       const ParseContext& context,
                        GraphicTarget& target) {
-  const FieldReader fields(item, context);
   switch (kind) {
     case GraphicKind::Line:
       return ReadLine(fields, rules.codes, target);
@@ -416,9 +438,9 @@ ReadStatus ReadGraphic(GraphicKind kind,
     case GraphicKind::Poly:
       return ReadPoly(fields, rules.codes, target);
     case GraphicKind::Attr:
-      return ReadAttr(fields, rules, context.library, target);
+      return ReadAttr(fields, rules, context.styles, target);
     case GraphicKind::Text:
-      return ReadText(fields, rules, context.library, target);
+      return ReadText(fields, rules, context.styles, target);
   }
   return ReadStatus::Accepted();
 }
@@ -436,12 +458,21 @@ std::optional<Justification> JustificationFromWord(std::string_view word) {
 }
 
 FieldResult<int> ReadTextStyleRef(const FieldReader& fields,
-                                  const Library& library,
+                                  StyleUses& styles,
+                                  int missingCode,
+                                  int malformedCode,
+                                  int unknownCode) {
+  return ReadTextStyleRef(fields, fields.Find("(textStyleRef"), styles, missingCode, malformedCode,
+                          unknownCode);
+}
+
+FieldResult<int> ReadTextStyleRef(const FieldReader& fields,
+                                  std::size_t at,
+                                  StyleUses& styles,
                                   int missingCode,
                                   int malformedCode,
                                   int unknownCode) {
   static constexpr std::string_view kKeyword = "(textStyleRef";
-  const std::size_t at = fields.Find(kKeyword);
   if (at == kNotFound) {
     return std::unexpected(fields.FailMissing(missingCode));
   }
@@ -449,11 +480,7 @@ FieldResult<int> ReadTextStyleRef(const FieldReader& fields,
   if (!name) {
     return std::unexpected(name.error());
   }
-  const int style = library.textStyleNames.Find(name->value);
-  if (style == kNoIndex) {
-    return std::unexpected(fields.FailAt(unknownCode, at));
-  }
-  return style;
+  return styles.Use(StyleKind::Text, name->value, unknownCode, fields.FailAt(unknownCode, at).stop);
 }
 
 }  // namespace lorventa

@@ -8,6 +8,7 @@
 #include "library/Library.h"
 #include "library/ReaderCodes.h"
 
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -68,35 +69,70 @@ struct Box {
   void Include(double x, double y);
 };
 
+// The graphic items of one cell or symbol, kept together until it is applied. Attrs and texts
+// hold the record's own numbers of their styles until then.
+struct GraphicItemLists {
+  std::vector<Line> lines;
+  std::vector<Arc> arcs;
+  std::vector<Circle> circles;
+  std::vector<Poly> polys;
+  std::vector<Attr> attrs;
+  std::vector<Text> texts;
+
+  // The styles' numbers in the library, by the record's numbers.
+  void ResolveStyles(const std::vector<int>& styles);
+  // Appended to the library's collections of one owner, in order.
+  void MoveInto(std::vector<Line>& lineList,
+                std::vector<Arc>& arcList,
+                std::vector<Circle>& circleList,
+                std::vector<Poly>& polyList,
+                std::vector<Attr>& attrList,
+                std::vector<Text>& textList);
+};
+
 // Where one owner's items go, with the key they carry. The box, when given, grows with every
 // drawn item (lines, arcs, circles, polygons); attrs and texts never enter it.
 struct GraphicTarget {
   ItemKey key;
-  std::vector<Line>& lines;
-  std::vector<Arc>& arcs;
-  std::vector<Circle>& circles;
-  std::vector<Poly>& polys;
-  std::vector<Attr>& attrs;
-  std::vector<Text>& texts;
+  GraphicItemLists& items;
   Box* box = nullptr;
 };
+
+// Moves every item of from to the end of to.
+template <class Item>
+void AppendMoved(std::vector<Item>& to, std::vector<Item>& from) {
+  if (to.empty() && to.capacity() <= from.capacity()) {
+    to.swap(from);
+    return;
+  }
+  to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+  from.clear();
+}
 
 // The kind of an item list by its keyword; nullopt for any other list.
 std::optional<GraphicKind> ClassifyGraphic(std::string_view item, const GraphicRules& rules);
 
 // Reads one item list of the given kind and appends it (an arc may become a Circle).
 ReadStatus ReadGraphic(GraphicKind kind,
-                       std::string_view item,
+                       const FieldReader& item,
                        const GraphicRules& rules,
-                       const ReadContext& context,
+                       const ParseContext& context,
                        GraphicTarget& target);
 
 // "LowerLeft" .. "UpperRight" compared in code order, each by its own length, so "Left" is 4.
 std::optional<Justification> JustificationFromWord(std::string_view word);
 
-// The index of the text style that the first "(textStyleRef" names.
+// The record's number of the text style that the first "(textStyleRef" names; unknownCode is
+// reported when the record is applied and the library lacks it.
 FieldResult<int> ReadTextStyleRef(const FieldReader& fields,
-                                  const Library& library,
+                                  StyleUses& styles,
+                                  int missingCode,
+                                  int malformedCode,
+                                  int unknownCode);
+// The same with the first "(textStyleRef" already found at `at` (kNotFound when absent).
+FieldResult<int> ReadTextStyleRef(const FieldReader& fields,
+                                  std::size_t at,
+                                  StyleUses& styles,
                                   int missingCode,
                                   int malformedCode,
                                   int unknownCode);

@@ -1,6 +1,10 @@
 #include "library/Library.h"
 
+#include "core/ThreadPool.h"
+
 #include <algorithm>
+#include <functional>
+#include <iterator>
 
 namespace lorventa {
 
@@ -60,23 +64,34 @@ int FindSymbol(const Library& library, std::string_view name) {
   return symbol != kNoIndex ? symbol : library.symbolOriginalNames.Find(name);
 }
 
-void RebuildKeyIndexes(Library& library) {
+void RebuildKeyIndexes(Library& library, ThreadPool& pool) {
   KeyIndexes& keys = library.keys;
-  keys.cellPads.Build(library.cellPads);
-  keys.cellLines.Build(library.cellLines);
-  keys.cellArcs.Build(library.cellArcs);
-  keys.cellCircles.Build(library.cellCircles);
-  keys.cellPolys.Build(library.cellPolys);
-  keys.cellAttrs.Build(library.cellAttrs);
-  keys.symbolPins.Build(library.symbolPins);
-  keys.symbolLines.Build(library.symbolLines);
-  keys.symbolArcs.Build(library.symbolArcs);
-  keys.symbolCircles.Build(library.symbolCircles);
-  keys.symbolPolys.Build(library.symbolPolys);
-  keys.symbolAttrs.Build(library.symbolAttrs);
-  keys.partPins.Build(library.partPins);
-  keys.partAttrs.Build(library.partAttrs);
-  RebuildTextKeyIndexes(library);
+  // Each index is built from its own collection alone, so they are built side by side, the
+  // largest first.
+  const std::function<void()> builds[] = {
+      [&] { keys.cellPads.Build(library.cellPads); },
+      [&] { keys.partPins.Build(library.partPins); },
+      [&] { keys.symbolPins.Build(library.symbolPins); },
+      [&] { keys.cellLines.Build(library.cellLines); },
+      [&] { keys.symbolLines.Build(library.symbolLines); },
+      [&] { keys.cellArcs.Build(library.cellArcs); },
+      [&] { keys.symbolArcs.Build(library.symbolArcs); },
+      [&] { keys.cellCircles.Build(library.cellCircles); },
+      [&] { keys.symbolCircles.Build(library.symbolCircles); },
+      [&] { keys.cellPolys.Build(library.cellPolys); },
+      [&] { keys.symbolPolys.Build(library.symbolPolys); },
+      [&] { keys.cellAttrs.Build(library.cellAttrs); },
+      [&] { keys.symbolAttrs.Build(library.symbolAttrs); },
+      [&] { keys.partAttrs.Build(library.partAttrs); },
+      [&] { keys.cellTexts.Build(library.cellTexts); },
+      [&] { keys.symbolTexts.Build(library.symbolTexts); },
+  };
+  ParallelFor(pool, std::size(builds), [&builds](std::size_t i) { builds[i](); });
+}
+
+void RebuildKeyIndexes(Library& library) {
+  ThreadPool alone(1);
+  RebuildKeyIndexes(library, alone);
 }
 
 void RebuildTextKeyIndexes(Library& library) {

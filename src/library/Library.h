@@ -328,7 +328,11 @@ void AddOriginalName(NameIndex& index, const Record& record, int at) {
 // originalName it is; kNoIndex when neither exists.
 int FindCell(const Library& library, std::string_view name);
 int FindSymbol(const Library& library, std::string_view name);
+class ThreadPool;
+
 void RebuildKeyIndexes(Library& library);
+// The same, the indexes side by side on the pool's threads.
+void RebuildKeyIndexes(Library& library, ThreadPool& pool);
 // Only the texts, after a pass that appended split text lines.
 void RebuildTextKeyIndexes(Library& library);
 

@@ -1,6 +1,8 @@
 #include "library/LibraryReader.h"
 
 #include "core/Cp1251.h"
+#include "core/HugePages.h"
+#include "core/ThreadPool.h"
 #include "library/CellExtents.h"
 #include "library/CellReader.h"
 #include "library/FieldReader.h"
@@ -12,6 +14,8 @@
 #include "library/TextPlacement.h"
 
 #include <algorithm>
+#include <optional>
+#include <variant>
 #include <vector>
 
 namespace lorventa {
@@ -33,24 +37,215 @@ constexpr RecordKeyword kKeywords[] = {
     {"(compDe",             RecordKind::Component},
 };
 
-ReadStatus ReadRecord(RecordKind kind, std::string_view record, ReadContext& context) {
+// Records are small: a thread takes this many at a time, so that handing them over costs little
+// against parsing them.
+constexpr std::size_t kRecordsPerGrain = 32;
+
+// A top-level record cut out of the file, with its number among the records of its kind: the
+// index its item gets when every record before it is accepted, which is the only case in which
+// it is applied at all.
+struct CutRecord {
+  std::string_view text;  // up to, not including, its closing parenthesis
+  RecordKind kind = RecordKind::Unknown;
+  int index = 0;
+};
+
+// What parsing one record gave, until its turn comes.
+struct ParsedRecord {
+  ReadStatus status;
+  StyleUses styles;
+  PendingLog log;
+  std::variant<std::monostate, PadStyle, TextStyle, ParsedCell, ParsedSymbol, ParsedPart> content;
+};
+
+ParsedRecord ParseRecord(const CutRecord& record, FileUnits units, ListIndex& lists) {
+  ParsedRecord parsed;
+  if (record.kind == RecordKind::Unknown) {
+    return parsed;
+  }
+  // A record that is read ends with its own ")", just after its text.
+  lists.Build(std::string_view(record.text.data(), record.text.size() + 1));
+  const ParseContext context{units, &lists, parsed.styles, record.text, &parsed.log};
+  switch (record.kind) {
+    case RecordKind::PadStyle:
+      parsed.status = ParsePadStyle(record.text, context, parsed.content.emplace<PadStyle>());
+      break;
+    case RecordKind::ViaStyle:
+      parsed.status = ParseViaStyle(record.text, context, parsed.content.emplace<PadStyle>());
+      break;
+    case RecordKind::TextStyle:
+      parsed.status = ParseTextStyle(record.text, context, parsed.content.emplace<TextStyle>());
+      break;
+    case RecordKind::Pattern:
+      parsed.status =
+          ParseCell(record.text, context, record.index, parsed.content.emplace<ParsedCell>());
+      break;
+    case RecordKind::Symbol:
+      parsed.status =
+          ParseSymbol(record.text, context, record.index, parsed.content.emplace<ParsedSymbol>());
+      break;
+    case RecordKind::Component:
+      parsed.status =
+          ParsePart(record.text, context, record.index, parsed.content.emplace<ParsedPart>());
+      break;
+    case RecordKind::Unknown:
+      break;
+  }
+  return parsed;
+}
+
+ReadStatus ApplyRecord(RecordKind kind, ParsedRecord& parsed, Library& library, MessageLog& log) {
+  log.Write(parsed.log);
   switch (kind) {
     case RecordKind::PadStyle:
-      return ReadPadStyle(record, context);
     case RecordKind::ViaStyle:
-      return ReadViaStyle(record, context);
+      if (parsed.status.Ok()) {
+        AppendPadStyle(library, std::move(std::get<PadStyle>(parsed.content)));
+      }
+      return parsed.status;
     case RecordKind::TextStyle:
-      return ReadTextStyle(record, context);
+      if (parsed.status.Ok()) {
+        AppendTextStyle(library, std::move(std::get<TextStyle>(parsed.content)));
+      }
+      return parsed.status;
     case RecordKind::Pattern:
-      return ReadCell(record, context);
+      return ApplyCell(std::get<ParsedCell>(parsed.content), parsed.status, parsed.styles, library,
+                       log);
     case RecordKind::Symbol:
-      return ReadSymbol(record, context);
+      return ApplySymbol(std::get<ParsedSymbol>(parsed.content), parsed.status, parsed.styles,
+                         library);
     case RecordKind::Component:
-      return ReadPart(record, context);
+      return ApplyPart(std::get<ParsedPart>(parsed.content), parsed.status, parsed.styles, library,
+                       log);
     case RecordKind::Unknown:
       break;
   }
   return ReadStatus::Accepted();
+}
+
+// What a sample of a kind's records holds, to be scaled to all of them.
+struct ItemCounts {
+  std::size_t pads = 0;
+  std::size_t pins = 0;
+  std::size_t lines = 0;
+  std::size_t arcs = 0;
+  std::size_t circles = 0;
+  std::size_t polys = 0;
+  std::size_t attrs = 0;
+  std::size_t texts = 0;
+};
+
+void CountItems(const GraphicItemLists& graphics, ItemCounts& counts) {
+  counts.lines += graphics.lines.size();
+  counts.arcs += graphics.arcs.size();
+  counts.circles += graphics.circles.size();
+  counts.polys += graphics.polys.size();
+  counts.attrs += graphics.attrs.size();
+  counts.texts += graphics.texts.size();
+}
+
+// The items of a large library are appended record by record; collections that double as they go
+// copy every item once more and touch twice the memory. So a few records of each kind, spread over
+// the file, are parsed ahead (parsing has no effect but its result) and every collection is given
+// room for what its records, by their size, are likely to hold. Only the capacity depends on the
+// guess.
+void ReserveCollections(const std::vector<CutRecord>& records, FileUnits units, Library& library) {
+  constexpr std::size_t kSampledBytes = std::size_t{1} << 20;  // smaller kinds simply grow
+  constexpr std::size_t kSamples = 48;
+  constexpr RecordKind kKinds[] = {RecordKind::Pattern, RecordKind::Symbol, RecordKind::Component};
+  ListIndex lists;
+  for (const RecordKind kind : kKinds) {
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+    for (const CutRecord& record : records) {
+      if (record.kind == kind) {
+        ++count;
+        bytes += record.text.size();
+      }
+    }
+    if (kind == RecordKind::Pattern) {
+      library.cells.reserve(count);
+    } else if (kind == RecordKind::Symbol) {
+      library.symbols.reserve(count);
+    } else {
+      library.parts.reserve(count);
+    }
+    if (bytes < kSampledBytes) {
+      continue;
+    }
+    ItemCounts sample;
+    std::size_t sampleBytes = 0;
+    std::size_t seen = 0;
+    std::size_t next = 0;
+    for (const CutRecord& record : records) {
+      if (record.kind != kind) {
+        continue;
+      }
+      if (seen++ != next) {
+        continue;
+      }
+      next = seen * count / kSamples + 1;
+      ParsedRecord parsed = ParseRecord(record, units, lists);
+      if (!parsed.status.Ok()) {
+        continue;
+      }
+      sampleBytes += record.text.size();
+      if (auto* cell = std::get_if<ParsedCell>(&parsed.content)) {
+        sample.pads += cell->pads.size();
+        CountItems(cell->graphics, sample);
+      } else if (auto* symbol = std::get_if<ParsedSymbol>(&parsed.content)) {
+        sample.pins += symbol->pins.size();
+        CountItems(symbol->graphics, sample);
+      } else if (auto* part = std::get_if<ParsedPart>(&parsed.content)) {
+        sample.pins += part->pins.size();
+        sample.attrs += part->attrs.size();
+      }
+    }
+    if (sampleBytes == 0) {
+      continue;
+    }
+    // A tenth more than the sample's share, so that a guess a little short does not double a
+    // collection at the end; room never used is never touched.
+    const auto scaled = [&](std::size_t items) {
+      return static_cast<std::size_t>(static_cast<double>(items) * 1.1 * static_cast<double>(bytes)
+                                      / static_cast<double>(sampleBytes));
+    };
+    if (kind == RecordKind::Pattern) {
+      library.cellPads.reserve(scaled(sample.pads));
+      library.cellLines.reserve(scaled(sample.lines));
+      library.cellArcs.reserve(scaled(sample.arcs));
+      library.cellCircles.reserve(scaled(sample.circles));
+      library.cellPolys.reserve(scaled(sample.polys));
+      library.cellAttrs.reserve(scaled(sample.attrs));
+      library.cellTexts.reserve(scaled(sample.texts));
+    } else if (kind == RecordKind::Symbol) {
+      library.symbolPins.reserve(scaled(sample.pins));
+      library.symbolLines.reserve(scaled(sample.lines));
+      library.symbolArcs.reserve(scaled(sample.arcs));
+      library.symbolCircles.reserve(scaled(sample.circles));
+      library.symbolPolys.reserve(scaled(sample.polys));
+      library.symbolAttrs.reserve(scaled(sample.attrs));
+      library.symbolTexts.reserve(scaled(sample.texts));
+    } else {
+      library.partPins.reserve(scaled(sample.pins));
+      library.partAttrs.reserve(scaled(sample.attrs));
+    }
+  }
+}
+
+// The collections reserved above are filled once from start to end while records are applied,
+// on the one thread that applies them: advised for huge pages, they fault once every 2 MB instead
+// of every 4 KB.
+void AdviseReservedCollections(Library& library) {
+  const auto advise = [](auto&... collections) {
+    (AdviseHugePages(collections.data(), collections.capacity() * sizeof(*collections.data())),
+     ...);
+  };
+  advise(library.cells, library.cellPads, library.cellLines, library.cellArcs, library.cellCircles,
+         library.cellPolys, library.cellAttrs, library.cellTexts, library.symbols,
+         library.symbolPins, library.symbolLines, library.symbolArcs, library.symbolCircles,
+         library.symbolPolys, library.symbolAttrs, library.symbolTexts, library.parts,
+         library.partPins, library.partAttrs);
 }
 
 // Lists that stand beside the library list in a board or schematic file, never inside it.
@@ -153,7 +348,8 @@ void SortPadStyles(Library& library) {
 std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileText,
                                                         Library& library,
                                                         MessageLog& log,
-                                                        const RecordReadNotice& notice) {
+                                                        const RecordReadNotice& notice,
+                                                        unsigned threads) {
   if (LooksLikeUtf16(fileText)) {
     return FailFatal(log,
                      "\r\n%i:\tФайл записан в UTF-16 и не является файлом P-CAD ASCII! "
@@ -186,20 +382,21 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
   const bool hasLibraryList = scanner.EnterList();
   const char* const libraryOpen = fileText.data() + scanner.Position() - (hasLibraryList ? 1 : 0);
 
-  ListIndex lists;
-  ReadContext context{library, *units, log, &lists, {}};
-  LibraryReadResult result;
-  bool padStylesSorted = false;
+  // The records of the library list, cut out in one pass. Reading stops at the first record
+  // that is not closed, once the records before it are read.
+  std::vector<CutRecord> records;
+  std::optional<LibraryReadResult> unclosed;
+  int cells = 0;
+  int symbols = 0;
+  int parts = 0;
   for (;;) {
     const std::string_view upcoming = scanner.Upcoming();
     if (upcoming.empty()) {
       break;
     }
-    // Records the readers take are indexed while they are cut out; the rest is only skipped.
     const RecordKind kind = ClassifyRecord(upcoming);
     const bool insideLibrary = scanner.OpenLists() > 0;
-    const auto record =
-        kind == RecordKind::Unknown ? scanner.ExtractRecord() : scanner.ExtractRecord(lists);
+    const auto record = scanner.ExtractRecord();
     if (!record) {
       break;
     }
@@ -209,39 +406,76 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
     const bool cutShort =
         !scanner.LastRecordClosed() && (insideLibrary || kind != RecordKind::Unknown);
     if (cutShort || (insideLibrary && EndsOpenLibrary(scanner))) {
-      return Unclosed(fileText, record->data());
+      unclosed = Unclosed(fileText, record->data());
+      break;
     }
-    if (kind == RecordKind::TextStyle && !padStylesSorted) {
-      // P-CAD writes text styles before patterns, so every cell pad resolves against this order.
-      SortPadStyles(library);
-      padStylesSorted = true;
+    int index = 0;
+    if (kind == RecordKind::Pattern) {
+      index = cells++;
+    } else if (kind == RecordKind::Symbol) {
+      index = symbols++;
+    } else if (kind == RecordKind::Component) {
+      index = parts++;
     }
-    context.record = *record;
-    const ReadStatus status = ReadRecord(kind, *record, context);
-    if (!status.Ok()) {
-      const char* stop = status.stop != nullptr ? status.stop : record->data();
-      result.errorCode = status.code;
-      result.errorLine = LineNumberAt(fileText, static_cast<std::size_t>(stop - fileText.data()));
-      if (notice) {
-        notice();
-      }
-      return result;
-    }
-    if (notice) {
-      notice();
-    }
+    records.push_back({*record, kind, index});
   }
-  if (scanner.OpenLists() > 0) {
-    return Unclosed(fileText, libraryOpen);  // a library list without a record and without its ")"
+  if (!unclosed && scanner.OpenLists() > 0) {
+    unclosed = Unclosed(fileText, libraryOpen);  // a library list without a record and its ")"
+  }
+
+  ReserveCollections(records, *units, library);
+  AdviseReservedCollections(library);
+
+  // Records are parsed on every thread, each into a list index of its own that it keeps from
+  // one record to the next, and applied here one after another in file order; the first that
+  // fails ends the reading, and no record after it is applied.
+  LibraryReadResult result;
+  bool padStylesSorted = false;
+  bool failed = false;
+  ThreadPool pool(threads);
+  OrderedMap(
+      pool, records.size(),
+      [&records, units = *units](std::size_t i) {
+        thread_local ListIndex lists;
+        return ParseRecord(records[i], units, lists);
+      },
+      [&](std::size_t i, ParsedRecord&& parsed) {
+        const CutRecord& record = records[i];
+        if (record.kind == RecordKind::TextStyle && !padStylesSorted) {
+          // P-CAD writes text styles before patterns, so every cell pad resolves against this
+          // order.
+          SortPadStyles(library);
+          padStylesSorted = true;
+        }
+        const ReadStatus status = ApplyRecord(record.kind, parsed, library, log);
+        if (!status.Ok()) {
+          const char* stop = status.stop != nullptr ? status.stop : record.text.data();
+          result.errorCode = status.code;
+          result.errorLine =
+              LineNumberAt(fileText, static_cast<std::size_t>(stop - fileText.data()));
+          failed = true;
+        }
+        if (notice) {
+          notice();
+        }
+        return !failed;
+      },
+      MapWindow{.grain = kRecordsPerGrain});
+  if (failed) {
+    return result;
+  }
+  if (unclosed) {
+    return *unclosed;
   }
   result.complete = true;
   return result;
 }
 
-void CompleteLibrary(Library& library) {
+void CompleteLibrary(Library& library, unsigned threads) {
+  ThreadPool pool(threads);
   BuildPartSummaries(library);
-  RebuildKeyIndexes(library);
-  ComputeCellExtents(library);
+  RebuildKeyIndexes(library, pool);
+  ComputeCellExtents(library, pool);
   NormalizeTexts(library);
   RebuildTextKeyIndexes(library);
 }

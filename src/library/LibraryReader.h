@@ -39,14 +39,18 @@ struct LibraryReadResult {
 using RecordReadNotice = std::function<void()>;
 
 // Reads the text into library (which the caller has reset) and writes the findings into log.
-// A broken header is a Fatal whose log line has been written. library.libraryUnit is set.
+// A broken header is a Fatal whose log line has been written. library.libraryUnit is set. The
+// records are parsed on threads threads (the calling thread included); library, log and notice
+// see exactly what one thread gives them.
 std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileText,
                                                         Library& library,
                                                         MessageLog& log,
-                                                        const RecordReadNotice& notice = {});
+                                                        const RecordReadNotice& notice = {},
+                                                        unsigned threads = 1);
 
 // After a complete read: the part summaries, the key indexes, the cell extents and the texts
-// normalised and split, in this order.
-void CompleteLibrary(Library& library);
+// normalised and split, in this order. Indexes and extents are built on threads threads, with the
+// same result.
+void CompleteLibrary(Library& library, unsigned threads = 1);
 
 }  // namespace lorventa

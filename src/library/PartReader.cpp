@@ -1,6 +1,5 @@
 #include "library/PartReader.h"
 
-#include "library/AppendGuard.h"
 #include "library/FieldReader.h"
 #include "library/GraphicItems.h"
 #include "library/Scanner.h"
@@ -19,128 +18,119 @@ bool StartsWith(std::string_view text, std::size_t at, std::string_view word) {
   return at <= text.size() && text.substr(at).starts_with(word);
 }
 
-class PartReader {
+// Reads a compDef record into a ParsedPart, stage after stage; where the record fails, the stage
+// and what was read before it stay for the apply step, which writes the log lines that one
+// reading would have written up to that point.
+class PartParser {
  public:
-  PartReader(std::string_view record, ReadContext& context)
-      : mRecord(record), mFields(record, context), mContext(context), mLibrary(context.library) {
-    mPart.index = static_cast<int>(mLibrary.parts.size());
-  }
+  PartParser(std::string_view record, const ParseContext& context, ParsedPart& parsed)
+      : mRecord(record), mFields(record, context), mContext(context), mParsed(parsed) {}
 
-  ReadStatus Read() {
-    AppendGuard guard(mLibrary.partPins, mLibrary.partAttrs);
-    const ReadStatus status = ReadAll();
-    if (!status.Ok()) {
-      return status;
-    }
-    guard.Commit();
-    mLibrary.parts.push_back(std::move(mPart));
-    return status;
-  }
-
- private:
-  // A list of the record that starts at at, cut out; nullopt when it runs past the record.
-  std::optional<std::string_view> ListAt(std::size_t at) const {
-    return BalancedList(mRecord, at, mContext.lists);
-  }
-
-  ReadStatus ReadAll() {
+  ReadStatus Parse() {
     const auto name = mFields.QuotedFrom(0, kPartNoName, kPartNoHeader);
     if (!name) {
       return name.error();
     }
-    mPart.name = std::string(name->value);
-    mPart.originalName = OriginalNameAfter(mRecord, name->End(), mContext.lists);
+    Part& part = mParsed.part;
+    part.name = std::string(name->value);
+    part.originalName = OriginalNameAfter(mRecord, name->End(), mContext.lists);
     mPosition = mFields.Find("(", name->End());
     if (mPosition == kNotFound) {
       return mFields.FailMissing(kPartNoName);
     }
-    for (auto step : {&PartReader::ReadHeader, &PartReader::ReadPins, &PartReader::ReadSymbols,
-                      &PartReader::ReadPattern, &PartReader::ReadAttrs}) {
+    using Step = ReadStatus (PartParser::*)();
+    constexpr std::pair<ParsedPart::Stage, Step> kSteps[] = {
+        {ParsedPart::Stage::Header,  &PartParser::ReadHeader },
+        {ParsedPart::Stage::Pins,    &PartParser::ReadPins   },
+        {ParsedPart::Stage::Symbols, &PartParser::ReadSymbols},
+        {ParsedPart::Stage::Pattern, &PartParser::ReadPattern},
+        {ParsedPart::Stage::Attrs,   &PartParser::ReadAttrs  },
+    };
+    for (const auto& [stage, step] : kSteps) {
+      mParsed.reached = stage;
       const ReadStatus status = (this->*step)();
       if (!status.Ok()) {
         return status;
       }
     }
+    mParsed.reached = ParsedPart::Stage::Done;
     return ReadStatus::Accepted();
   }
 
+ private:
+  // A list of the record that starts at at, cut out; nullopt when it runs past the record.
+  std::optional<FieldReader> ListAt(const KeywordHit& at) const { return mFields.ListAt(at); }
+
   ReadStatus ReadHeader() {
-    const std::size_t at = mFields.Find("(compHeader", mPosition);
-    if (at == kNotFound) {
+    const KeywordHit at = mFields.Match("(compHeader", mPosition);
+    if (!at.Found()) {
       return mFields.FailMissing(kPartNoHeader);
     }
-    const auto list = ListAt(at);
-    if (!list) {
-      return mFields.FailAt(kPartNoHeader, at);
+    const auto header = ListAt(at);
+    if (!header) {
+      return mFields.FailAt(kPartNoHeader, at.at);
     }
-    mPosition = at + list->size();
-    const FieldReader header(*list, mContext);
-    const auto numPins = header.Integer("(numPins", kPartNoNumPins, kPartNoNumPins);
+    mPosition = at.at + header->Text().size();
+    Part& part = mParsed.part;
+    const auto numPins = header->Integer("(numPins", kPartNoNumPins, kPartNoNumPins);
     if (!numPins) {
       return numPins.error();
     }
-    mPart.numPins = *numPins;
-    const auto numParts = header.Integer("(numParts", kPartNoNumParts, kPartNoNumParts);
+    part.numPins = *numPins;
+    const auto numParts = header->Integer("(numParts", kPartNoNumParts, kPartNoNumParts);
     if (!numParts) {
       return numParts.error();
     }
-    mPart.numParts = *numParts;
-    const auto prefix = header.Name("(refDesPrefix", kPartNoRefDesPrefix, kPartNoRefDesPrefix);
+    part.numParts = *numParts;
+    const auto prefix = header->Name("(refDesPrefix", kPartNoRefDesPrefix, kPartNoRefDesPrefix);
     if (!prefix) {
       return prefix.error();
     }
-    mPart.refDesPrefix = std::string((*prefix)->value);
-    if (mPart.refDesPrefix.empty()) {
-      mContext.log.LogMessage(
-          "%i:\tВ описании компонента \"%s\" поле RefDes пустое! При экспорте будет "
-          "использоваться значение \"BLANK\"\r\n",
-          mPart.name);
-      mPart.refDesPrefix = "BLANK";
-    }
+    part.refDesPrefix = std::string((*prefix)->value);
     return ReadStatus::Accepted();
   }
 
   ReadStatus ReadPins() {
     // "(compPin" without the blank also matches "(compPinRef"; the check is as loose as that.
-    if (mPart.numPins != 0 && mFields.Find("(compPin", mPosition) == kNotFound) {
+    if (mParsed.part.numPins != 0 && mFields.Find("(compPin", mPosition) == kNotFound) {
       return mFields.FailMissing(kPartNoCompPin);
     }
     // Any blank after the keyword: a compPin may break its line there.
-    constexpr std::string_view kPin = "(compPin ";
-    int count = 0;
-    for (std::size_t at = mFields.Find(kPin, mPosition); at != kNotFound;
-         at = mFields.Find(kPin, mPosition)) {
-      const auto list = ListAt(at);
-      if (!list) {
-        return mFields.FailAt(kPartPinTruncated, at);
+    constexpr Keyword kPin = "(compPin ";
+    for (KeywordHit at = mFields.Match(kPin, mPosition); at.Found();
+         at = mFields.Match(kPin, mPosition)) {
+      const auto pin = ListAt(at);
+      if (!pin) {
+        return mFields.FailAt(kPartPinTruncated, at.at);
       }
-      mPosition = at + list->size();
-      const ReadStatus status = ReadPin(FieldReader(*list, mContext));
+      mPosition = at.at + pin->Text().size();
+      const ReadStatus status = ReadPin(*pin);
       if (!status.Ok()) {
         return status;
       }
-      ++count;
-    }
-    if (count != mPart.numPins) {
-      mContext.log.LogMessage(
-          "%i:\tОбъявленное для компонента \"%s\" количество пинов (%i) не соответствует "
-          "реальному (%i). Значение откорректировано.\r\n",
-          mPart.name, mPart.numPins, count);
-      mPart.numPins = count;
     }
     return ReadStatus::Accepted();
   }
 
   ReadStatus ReadPin(const FieldReader& pin) {
     PartPin partPin;
-    partPin.key = mPart.index;
+    partPin.key = mParsed.part.index;
     const auto des = pin.NameAt(std::string_view("(compPin").size(), kPartPinTruncated);
     if (!des) {
       return des.error();
     }
     partPin.pinDes = std::string(des->value);
 
-    const auto pinName = pin.Name("(pinName", kOptionalField, kPartPinTruncated);
+    // Every field is looked for from the pin's start, all in one walk over its lists.
+    enum { kName, kPartNum, kSymPinNum, kGateEq, kPinEq, kType, kFields };
+    static constexpr KeywordSet<kFields> kKeywords{
+        std::array<Keyword, kFields>{"(pinName", "(partNum", "(symPinNum", "(gateEq", "(pinEq",
+                                     "(pinType"}
+    };
+    std::array<KeywordHit, kFields> hits;
+    pin.MatchEach(kKeywords, hits);
+
+    const auto pinName = pin.Name(hits[kName], kOptionalField, kPartPinTruncated);
     if (!pinName) {
       return pinName.error();
     }
@@ -150,18 +140,19 @@ class PartReader {
     }
 
     struct Field {
-      Keyword keyword;
+      int field;
       int missing;
       int* target;
     };
     const Field fields[] = {
-        {"(partNum",   kPartPinNoPartNum,   &partPin.partNum  },
-        {"(symPinNum", kPartPinNoSymPinNum, &partPin.symPinNum},
-        {"(gateEq",    kPartPinNoGateEq,    &partPin.gateEq   },
-        {"(pinEq",     kPartPinNoPinEq,     &partPin.pinEq    },
+        {kPartNum,   kPartPinNoPartNum,   &partPin.partNum  },
+        {kSymPinNum, kPartPinNoSymPinNum, &partPin.symPinNum},
+        {kGateEq,    kPartPinNoGateEq,    &partPin.gateEq   },
+        {kPinEq,     kPartPinNoPinEq,     &partPin.pinEq    },
     };
     for (const Field& field : fields) {
-      const auto value = pin.Integer(field.keyword, field.missing, kPartPinTruncated);
+      const auto at = static_cast<std::size_t>(field.field);
+      const auto value = pin.Integer(kKeywords[at], hits[at], field.missing, kPartPinTruncated);
       if (!value) {
         return value.error();
       }
@@ -171,7 +162,8 @@ class PartReader {
       partPin.gateEq = 0;
     }
 
-    const auto pinType = pin.Value("(pinType", kOptionalField, kPartPinTruncated);
+    const auto pinType =
+        pin.Value(kKeywords[kType], hits[kType], kOptionalField, kPartPinTruncated);
     if (!pinType) {
       return pinType.error();
     }
@@ -179,23 +171,23 @@ class PartReader {
       partPin.pinType = std::string(**pinType);
     }
 
-    const int index = static_cast<int>(mLibrary.partPins.size());
-    mPins[des->value].pins.push_back(index);
-    mPinsByGate[partPin.partNum].push_back(index);
-    mLibrary.partPins.push_back(std::move(partPin));
+    const int index = static_cast<int>(mParsed.pins.size());
+    mParsed.pinsOfDes[des->value].pins.push_back(index);
+    mParsed.pinsOfGate[partPin.partNum].push_back(index);
+    mParsed.pins.push_back(std::move(partPin));
     return ReadStatus::Accepted();
   }
 
   ReadStatus ReadSymbols() {
-    constexpr std::string_view kAttached = "(attachedSymbol";
-    for (std::size_t at = mFields.Find(kAttached, mPosition); at != kNotFound;
-         at = mFields.Find(kAttached, mPosition)) {
+    constexpr Keyword kAttached = "(attachedSymbol";
+    for (KeywordHit at = mFields.Match(kAttached, mPosition); at.Found();
+         at = mFields.Match(kAttached, mPosition)) {
       const auto list = ListAt(at);
       if (!list) {
-        return mFields.FailAt(kPartSymbolTruncated, at);
+        return mFields.FailAt(kPartSymbolTruncated, at.at);
       }
-      mPosition = at + list->size();
-      const ReadStatus status = ReadAttachedSymbol(FieldReader(*list, mContext));
+      mPosition = at.at + list->Text().size();
+      const ReadStatus status = ReadAttachedSymbol(*list);
       if (!status.Ok()) {
         return status;
       }
@@ -212,45 +204,29 @@ class PartReader {
     if (!*gate) {
       return ReadStatus::Accepted();
     }
-    const int gateNumber = TruncateToInt(list.NumberIn(**gate, "partNum"));
+    ParsedPart::AttachedSymbol entry;
+    entry.gate = TruncateToInt(list.NumberIn(**gate, "partNum"));
     const auto name = list.Name("(symbolName", kPartSymbolNoName, kPartSymbolNoName);
     if (!name) {
       return name.error();
     }
-    const std::string_view symbolName = (*name)->value;
-    const int symbol = FindSymbol(mLibrary, symbolName);
-    if (symbol == kNoIndex) {
-      mContext.log.LogMessage(
-          "%i:\tНе найден символ \"%s\", на который ссылается компонент \"%s\".\r\n", symbolName,
-          mPart.name);
-      return ReadStatus::Accepted();
-    }
+    entry.name = (*name)->value;
     // P-CAD always writes the alternative; an entry without one is its Normal form, an entry
     // with a word we do not know fills no slot.
-    int slot = -1;
     if (list.Contains("altType Normal")) {
-      slot = kNormalSymbol;
+      entry.slot = kNormalSymbol;
     } else if (list.Contains("altType IEEE")) {
-      slot = kIeeeSymbol;
+      entry.slot = kIeeeSymbol;
     } else if (list.Contains("altType DeMorgan")) {
-      slot = kDeMorganSymbol;
+      entry.slot = kDeMorganSymbol;
     } else if (!list.Contains("altType")) {
-      slot = kNormalSymbol;
+      entry.slot = kNormalSymbol;
     }
-    if (slot < 0) {
-      return ReadStatus::Accepted();
-    }
-    if (const auto pins = mPinsByGate.find(gateNumber); pins != mPinsByGate.end()) {
-      for (const int pin : pins->second) {
-        mLibrary.partPins[static_cast<std::size_t>(pin)].symbolRefs[slot] = symbol;
-      }
-    }
+    mParsed.symbols.push_back(entry);
     return ReadStatus::Accepted();
   }
 
   ReadStatus ReadPattern() {
-    mPart.cell = kNoIndex;
-    mPart.numPads = 0;
     constexpr std::string_view kPatternName = "(patternName";
     const std::size_t nameAt = mFields.Find(kPatternName, mPosition);
     if (nameAt == kNotFound) {
@@ -282,17 +258,14 @@ class PartReader {
     if (!name) {
       return name.error();
     }
-    mPart.cell = FindCell(mLibrary, name->value);
-    if (mPart.cell == kNoIndex) {
-      mContext.log.LogMessage(
-          "%i:\tНе найден корпус \"%s\", на который ссылается компонент \"%s\".\r\n", name->value,
-          mPart.name);
-    }
+    mParsed.pattern = ParsedPart::Pattern::Named;
+    mParsed.patternName = name->value;
     const auto numPads = list.Integer("(numPads", kPartNoNumPads, kPartPadMapTruncated);
     if (!numPads) {
       return numPads.error();
     }
-    mPart.numPads = *numPads;
+    mParsed.pattern = ParsedPart::Pattern::Counted;
+    mParsed.declaredPads = *numPads;
     return ReadPadMap(list);
   }
 
@@ -302,10 +275,9 @@ class PartReader {
     const std::string_view text = list.Text();
     std::size_t position = list.Find(kPadNum);
     if (position == kNotFound) {
-      return mPart.numPads != 0 ? list.FailMissing(kPartNoPadNum) : ReadStatus::Accepted();
+      return mParsed.declaredPads != 0 ? list.FailMissing(kPartNoPadNum) : ReadStatus::Accepted();
     }
-    IndexCellPads();
-    int pairs = 0;
+    mParsed.pattern = ParsedPart::Pattern::Mapped;
     for (;;) {
       const std::size_t padAt = list.Find("(", position);
       if (padAt == kNotFound) {
@@ -341,18 +313,180 @@ class PartReader {
         return des.error();
       }
       position = refAt + refLength;
-      MapPad(*padNum, des->value);
-      ++pairs;
+      mParsed.padMap.push_back({*padNum, des->value});
+    }
+    return ReadStatus::Accepted();
+  }
+
+  ReadStatus ReadAttrs() {
+    constexpr Keyword kAttr = "(attr";
+    for (KeywordHit at = mFields.Match(kAttr, mPosition); at.Found();
+         at = mFields.Match(kAttr, mPosition)) {
+      const auto list = ListAt(at);
+      if (!list) {
+        return mFields.FailAt(kPartAttrTruncated, at.at);
+      }
+      mPosition = at.at + list->Text().size();
+      const ReadStatus status = ReadAttr(*list);
+      if (!status.Ok()) {
+        return status;
+      }
+    }
+    return ReadStatus::Accepted();
+  }
+
+  ReadStatus ReadAttr(const FieldReader& fields) {
+    Attr attr;
+    attr.key = mParsed.part.index;
+    const auto name = fields.QuotedFrom(0, kPartAttrBadName, kPartAttrBadName);
+    if (!name) {
+      return name.error();
+    }
+    attr.name = std::string(name->value);
+    const auto value = fields.QuotedFrom(name->End(), kPartAttrBadValue, kPartAttrBadValue);
+    if (!value) {
+      return value.error();
+    }
+    attr.value = std::string(value->value);
+
+    const auto point = fields.OptionalPoint("(pt", value->End(), kPartAttrBadPoint);
+    if (!point) {
+      return point.error();
+    }
+    if (*point) {
+      attr.x = (*point)->point.x;
+      attr.y = (*point)->point.y;
+    }
+
+    // The word is checked, but a component attribute is always anchored LowerLeft: that is how
+    // every target has been fed from these libraries.
+    const auto justify = fields.Value("(justify", kOptionalField, kPartAttrBadJustify);
+    if (!justify) {
+      return justify.error();
+    }
+    if (*justify && !JustificationFromWord(**justify)) {
+      return fields.FailAt(kPartAttrBadJustify, fields.Find("(justify"));
+    }
+    attr.justify = Justification::LowerLeft;
+
+    const auto style = ReadTextStyleRef(fields, mContext.styles, kPartAttrNoTextStyle,
+                                        kPartAttrBadTextStyle, kPartAttrUnknownTextStyle);
+    if (!style) {
+      return style.error();
+    }
+    attr.textStyle = *style;
+    attr.visible = false;
+    attr.flipped = false;
+    attr.rotation = 0;
+    mParsed.attrs.push_back(std::move(attr));
+    return ReadStatus::Accepted();
+  }
+
+  std::string_view mRecord;
+  FieldReader mFields;
+  const ParseContext& mContext;
+  ParsedPart& mParsed;
+  std::size_t mPosition = 0;  // the running position: lists are looked for from here on
+};
+
+// The cross-checks of a parsed part against the symbols and cells applied before it, with their
+// log lines, in the order one reading of the record meets them.
+class PartApplier {
+ public:
+  PartApplier(ParsedPart& parsed, Library& library, MessageLog& log)
+      : mParsed(parsed), mPart(parsed.part), mLibrary(library), mLog(log) {}
+
+  // The stages the parse passed, and what it read of the stage it ended in.
+  void Apply() {
+    using Stage = ParsedPart::Stage;
+    if (!Passed(Stage::Header)) {
+      return;
+    }
+    if (mPart.refDesPrefix.empty()) {
+      mLog.LogMessage(
+          "%i:\tВ описании компонента \"%s\" поле RefDes пустое! При экспорте будет "
+          "использоваться значение \"BLANK\"\r\n",
+          mPart.name);
+      mPart.refDesPrefix = "BLANK";
+    }
+    if (!Passed(Stage::Pins)) {
+      return;
+    }
+    const int count = static_cast<int>(mParsed.pins.size());
+    if (count != mPart.numPins) {
+      mLog.LogMessage(
+          "%i:\tОбъявленное для компонента \"%s\" количество пинов (%i) не соответствует "
+          "реальному (%i). Значение откорректировано.\r\n",
+          mPart.name, mPart.numPins, count);
+      mPart.numPins = count;
+    }
+    if (!Reached(Stage::Symbols)) {
+      return;
+    }
+    for (const ParsedPart::AttachedSymbol& entry : mParsed.symbols) {
+      AttachSymbol(entry);
+    }
+    if (!Passed(Stage::Symbols)) {
+      return;
+    }
+    ApplyPattern();
+  }
+
+ private:
+  bool Reached(ParsedPart::Stage stage) const { return mParsed.reached >= stage; }
+  bool Passed(ParsedPart::Stage stage) const { return mParsed.reached > stage; }
+
+  void AttachSymbol(const ParsedPart::AttachedSymbol& entry) {
+    const int symbol = FindSymbol(mLibrary, entry.name);
+    if (symbol == kNoIndex) {
+      mLog.LogMessage("%i:\tНе найден символ \"%s\", на который ссылается компонент \"%s\".\r\n",
+                      entry.name, mPart.name);
+      return;
+    }
+    if (entry.slot < 0) {
+      return;
+    }
+    if (const auto pins = mParsed.pinsOfGate.find(entry.gate); pins != mParsed.pinsOfGate.end()) {
+      for (const int pin : pins->second) {
+        mParsed.pins[static_cast<std::size_t>(pin)].symbolRefs[entry.slot] = symbol;
+      }
+    }
+  }
+
+  void ApplyPattern() {
+    mPart.cell = kNoIndex;
+    mPart.numPads = 0;
+    if (mParsed.pattern == ParsedPart::Pattern::None) {
+      return;
+    }
+    mPart.cell = FindCell(mLibrary, mParsed.patternName);
+    if (mPart.cell == kNoIndex) {
+      mLog.LogMessage("%i:\tНе найден корпус \"%s\", на который ссылается компонент \"%s\".\r\n",
+                      mParsed.patternName, mPart.name);
+    }
+    if (mParsed.pattern == ParsedPart::Pattern::Named) {
+      return;
+    }
+    mPart.numPads = mParsed.declaredPads;
+    if (mParsed.pattern == ParsedPart::Pattern::Counted) {
+      return;
+    }
+    IndexCellPads();
+    for (const auto& [padNum, des] : mParsed.padMap) {
+      MapPad(padNum, des);
+    }
+    if (!Passed(ParsedPart::Stage::Pattern)) {
+      return;
     }
     ApplyPendingPadNumbers();
+    const int pairs = static_cast<int>(mParsed.padMap.size());
     if (pairs != mPart.numPads) {
-      mContext.log.LogMessage(
+      mLog.LogMessage(
           "%i:\tОбъявленное для компонента \"%s\" количество КП (%i) не соответствует "
           "реальному (%i). Значение откорректировано.\r\n",
           mPart.name, mPart.numPads, pairs);
       mPart.numPads = pairs;
     }
-    return ReadStatus::Accepted();
   }
 
   // The pads of the cell's first graphic's multi-layer, by pad number: the first pad of each
@@ -408,11 +542,11 @@ class PartReader {
   // and the pad number of all the others is set once, after the whole map (linear in its size
   // however often a pair repeats).
   void MapPad(int padNum, std::string_view des) {
-    const auto found = mPins.find(des);
-    if (found == mPins.end()) {
+    const auto found = mParsed.pinsOfDes.find(des);
+    if (found == mParsed.pinsOfDes.end()) {
       return;
     }
-    PinsOfDes& pins = found->second;
+    ParsedPart::PinsOfDes& pins = found->second;
     if (pins.firstUnreplaced == pins.pins.size()) {
       return;
     }
@@ -421,9 +555,9 @@ class PartReader {
       pins.pendingPadNum = padNum;
       return;
     }
-    PartPin& pin = mLibrary.partPins[static_cast<std::size_t>(pins.pins[pins.firstUnreplaced])];
+    PartPin& pin = mParsed.pins[static_cast<std::size_t>(pins.pins[pins.firstUnreplaced])];
     ++pins.firstUnreplaced;
-    mContext.log.LogMessage(
+    mLog.LogMessage(
         "%i:\tЗаменено имя КП \"%s\" у компонента \"%s\" на прописанное в корпусе \"%s\" - "
         "\"%s\".\r\n",
         des, mPart.name, mLibrary.cells[static_cast<std::size_t>(mPart.cell)].name, pad->pinDes);
@@ -433,107 +567,68 @@ class PartReader {
   }
 
   void ApplyPendingPadNumbers() {
-    for (auto& [des, pins] : mPins) {
+    for (auto& [des, pins] : mParsed.pinsOfDes) {
       if (!pins.pendingPadNum) {
         continue;
       }
       for (std::size_t i = pins.firstUnreplaced; i < pins.pins.size(); ++i) {
-        mLibrary.partPins[static_cast<std::size_t>(pins.pins[i])].padNum = *pins.pendingPadNum;
+        mParsed.pins[static_cast<std::size_t>(pins.pins[i])].padNum = *pins.pendingPadNum;
       }
     }
   }
 
-  ReadStatus ReadAttrs() {
-    constexpr std::string_view kAttr = "(attr";
-    for (std::size_t at = mFields.Find(kAttr, mPosition); at != kNotFound;
-         at = mFields.Find(kAttr, mPosition)) {
-      const auto list = ListAt(at);
-      if (!list) {
-        return mFields.FailAt(kPartAttrTruncated, at);
-      }
-      mPosition = at + list->size();
-      const ReadStatus status = ReadAttr(FieldReader(*list, mContext));
-      if (!status.Ok()) {
-        return status;
-      }
-    }
-    return ReadStatus::Accepted();
-  }
-
-  ReadStatus ReadAttr(const FieldReader& fields) {
-    Attr attr;
-    attr.key = mPart.index;
-    const auto name = fields.QuotedFrom(0, kPartAttrBadName, kPartAttrBadName);
-    if (!name) {
-      return name.error();
-    }
-    attr.name = std::string(name->value);
-    const auto value = fields.QuotedFrom(name->End(), kPartAttrBadValue, kPartAttrBadValue);
-    if (!value) {
-      return value.error();
-    }
-    attr.value = std::string(value->value);
-
-    const auto point = fields.OptionalPoint("(pt", value->End(), kPartAttrBadPoint);
-    if (!point) {
-      return point.error();
-    }
-    if (*point) {
-      attr.x = (*point)->point.x;
-      attr.y = (*point)->point.y;
-    }
-
-    // The word is checked, but a component attribute is always anchored LowerLeft: that is how
-    // every target has been fed from these libraries.
-    const auto justify = fields.Value("(justify", kOptionalField, kPartAttrBadJustify);
-    if (!justify) {
-      return justify.error();
-    }
-    if (*justify && !JustificationFromWord(**justify)) {
-      return fields.FailAt(kPartAttrBadJustify, fields.Find("(justify"));
-    }
-    attr.justify = Justification::LowerLeft;
-
-    const auto style = ReadTextStyleRef(fields, mLibrary, kPartAttrNoTextStyle,
-                                        kPartAttrBadTextStyle, kPartAttrUnknownTextStyle);
-    if (!style) {
-      return style.error();
-    }
-    attr.textStyle = *style;
-    attr.visible = false;
-    attr.flipped = false;
-    attr.rotation = 0;
-    mLibrary.partAttrs.push_back(std::move(attr));
-    return ReadStatus::Accepted();
-  }
-
-  // The pins of one designator as written in the record (a replacement never changes the key),
-  // in pin order; those before firstUnreplaced have taken a pad's designator.
-  struct PinsOfDes {
-    std::vector<int> pins;
-    std::size_t firstUnreplaced = 0;
-    std::optional<int> pendingPadNum;  // for every pin from firstUnreplaced on
-  };
   struct PadsOfNumber {
     int first = kNoIndex;
     int other = kNoIndex;  // the first whose designator differs from first's
   };
 
-  std::string_view mRecord;
-  FieldReader mFields;
-  ReadContext& mContext;
+  ParsedPart& mParsed;
+  Part& mPart;
   Library& mLibrary;
-  Part mPart;
-  std::size_t mPosition = 0;  // the running position: lists are looked for from here on
-  std::unordered_map<std::string_view, PinsOfDes> mPins;
-  std::unordered_map<int, std::vector<int>> mPinsByGate;
+  MessageLog& mLog;
   std::unordered_map<int, PadsOfNumber> mPads;
 };
 
 }  // namespace
 
+ReadStatus ParsePart(std::string_view record,
+                     const ParseContext& context,
+                     int partIndex,
+                     ParsedPart& parsed) {
+  parsed.part.index = partIndex;
+  return PartParser(record, context, parsed).Parse();
+}
+
+ReadStatus ApplyPart(ParsedPart& parsed,
+                     const ReadStatus& status,
+                     const StyleUses& styles,
+                     Library& library,
+                     MessageLog& log) {
+  PartApplier(parsed, library, log).Apply();
+  // Only attributes name styles, and they are the last part of the record.
+  std::vector<int> indexes;
+  if (const ReadStatus resolved = styles.Resolve(library, indexes); !resolved.Ok()) {
+    return resolved;
+  }
+  if (!status.Ok()) {
+    return status;
+  }
+  for (Attr& attr : parsed.attrs) {
+    attr.textStyle = indexes[static_cast<std::size_t>(attr.textStyle)];
+  }
+  AppendMoved(library.partPins, parsed.pins);
+  AppendMoved(library.partAttrs, parsed.attrs);
+  library.parts.push_back(std::move(parsed.part));
+  return ReadStatus::Accepted();
+}
+
 ReadStatus ReadPart(std::string_view record, ReadContext& context) {
-  return PartReader(record, context).Read();
+  LoneParse lone(context, record);
+  ParsedPart parsed;
+  const ReadStatus status =
+      ParsePart(record, lone.context, static_cast<int>(context.library.parts.size()), parsed);
+  context.log.Write(lone.log);
+  return ApplyPart(parsed, status, lone.styles, context.library, context.log);
 }
 
 }  // namespace lorventa

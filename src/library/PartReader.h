@@ -1,13 +1,18 @@
 #pragma once
 // compDef records: the part, its pins, its symbols per gate and alternative, its pattern and pad
 // map, its attributes; cross-checked against the symbols and cells already read, every correction
-// written to the log. Needs the library's symbol, cell and text-style name indexes up to date, and
-// relies on cellPads being in key order (each cell's pads are appended together, graphic by
-// graphic).
+// written to the log. Applying needs the library's symbol, cell and text-style name indexes up to
+// date, and relies on cellPads being in key order (each cell's pads are appended together, graphic
+// by graphic).
 
 #include "library/ReaderCodes.h"
 
+#include <cstddef>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace lorventa {
 
@@ -44,6 +49,53 @@ constexpr int kPartAttrNoTextStyle = 555;
 constexpr int kPartAttrBadTextStyle = 556;
 constexpr int kPartAttrUnknownTextStyle = 557;
 
+// A part as its record gives it, before the cross-checks: how far the parse got and everything it
+// read on the way. Attrs hold the record's own numbers of their styles.
+struct ParsedPart {
+  enum class Stage { Name, Header, Pins, Symbols, Pattern, Attrs, Done };
+  // The stage the parse ended in: Done, or the one it failed in.
+  Stage reached = Stage::Name;
+  Part part;  // as written; refDesPrefix not yet replaced, counts as declared
+  std::vector<PartPin> pins;
+  // The pins of one designator as written in the record (a replacement never changes the key),
+  // in pin order; those before firstUnreplaced have taken a pad's designator.
+  struct PinsOfDes {
+    std::vector<int> pins;
+    std::size_t firstUnreplaced = 0;
+    std::optional<int> pendingPadNum;  // for every pin from firstUnreplaced on
+  };
+  std::unordered_map<std::string_view, PinsOfDes> pinsOfDes;
+  std::unordered_map<int, std::vector<int>> pinsOfGate;
+  struct AttachedSymbol {
+    int gate = 0;
+    std::string_view name;
+    int slot = -1;  // -1: an alternative no slot stands for
+  };
+  std::vector<AttachedSymbol> symbols;
+  // How far the attached pattern was read: not at all (or there is none), its name, its pad
+  // count, its pad map.
+  enum class Pattern { None, Named, Counted, Mapped };
+  Pattern pattern = Pattern::None;
+  std::string_view patternName;
+  int declaredPads = 0;
+  std::vector<std::pair<int, std::string_view>> padMap;  // pad number, pin designator
+  std::vector<Attr> attrs;
+};
+
+// Parses a compDef record as the library's partIndex-th part.
+ReadStatus ParsePart(std::string_view record,
+                     const ParseContext& context,
+                     int partIndex,
+                     ParsedPart& parsed);
+// Cross-checks the parsed part against the symbols and cells of the library, logging as it goes,
+// and appends it; or returns why it fails: the first style it names that the library lacks, else
+// the status its parse ended with.
+ReadStatus ApplyPart(ParsedPart& parsed,
+                     const ReadStatus& status,
+                     const StyleUses& styles,
+                     Library& library,
+                     MessageLog& log);
+// Both, for a record read on its own.
 ReadStatus ReadPart(std::string_view record, ReadContext& context);
 
 }  // namespace lorventa

@@ -3,10 +3,17 @@
 // appended it, or its error code and the byte of the file at which it stopped, from which the Open
 // command derives the line number of "Ошибка N в строке L". On an error nothing of the record
 // remains in the library.
+//
+// A record is read in two steps. Parsing needs nothing but the record's own text, so records can
+// be parsed ahead of their turn and in any order: the styles a record names are only noted, with
+// the place of their first use. Applying the parsed record, in file order, looks those names up
+// against the records applied before it, writes the record's log lines and appends it, exactly as
+// reading the records one after the other would.
 
 #include "core/MessageLog.h"
 #include "library/Library.h"
 #include "library/Scanner.h"
+#include "library/StyleUses.h"
 
 namespace lorventa {
 
@@ -27,6 +34,31 @@ struct ReadContext {
   const ListIndex* lists = nullptr;
   // The record being read, from its "(": a value that is no number is logged under its name.
   std::string_view record;
+};
+
+// What the parse of one record works with. The styles go to uses, and its log lines wait in log
+// for the record's turn (each record's lines come before the lines of its cross-checks); everything
+// else comes from the record's text.
+struct ParseContext {
+  FileUnits units;
+  const ListIndex* lists;
+  StyleUses& styles;
+  // The record being parsed, from its "(": a value that is no number is logged under its name.
+  std::string_view record;
+  PendingLog* log;
+};
+
+// A record parsed on its own, outside the reading of a whole file: its uses and log lines, and
+// the context of its parse over the read context's units and lists.
+struct LoneParse {
+  LoneParse(const ReadContext& read, std::string_view record)
+      : context{read.units, read.lists, styles, record, &log} {}
+  LoneParse(const LoneParse&) = delete;
+  LoneParse& operator=(const LoneParse&) = delete;
+
+  StyleUses styles;
+  PendingLog log;
+  ParseContext context;
 };
 
 }  // namespace lorventa

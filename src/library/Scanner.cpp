@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #if defined(__SSE2__)
@@ -249,55 +251,289 @@ void ForEachListByte(std::string_view text, std::size_t from, Visit&& visit) {
 
 }  // namespace
 
+namespace {
+
+// Where the parentheses, quotes and backslashes of 64 bytes from data are (fewer at the end of
+// the text), one bit per byte.
+struct ListBytes {
+  std::uint64_t open = 0;
+  std::uint64_t close = 0;
+  std::uint64_t quote = 0;
+  std::uint64_t escape = 0;
+};
+
+ListBytes FindListBytes(const char* data, std::size_t available) {
+  ListBytes bytes;
+#if defined(__SSE2__)
+  if (available >= 64) {
+    const __m128i opening = _mm_set1_epi8('(');
+    const __m128i closing = _mm_set1_epi8(')');
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    auto bits = [](__m128i equal, int shift) {
+      return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(equal))) << shift;
+    };
+    for (int part = 0; part < 4; ++part) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
+      const int shift = 16 * part;
+      bytes.open |= bits(_mm_cmpeq_epi8(chunk, opening), shift);
+      bytes.close |= bits(_mm_cmpeq_epi8(chunk, closing), shift);
+      bytes.quote |= bits(_mm_cmpeq_epi8(chunk, quote), shift);
+      bytes.escape |= bits(_mm_cmpeq_epi8(chunk, backslash), shift);
+    }
+    return bytes;
+  }
+#endif
+  const std::size_t count = std::min<std::size_t>(available, 64);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    switch (data[i]) {
+      case '(':
+        bytes.open |= bit;
+        break;
+      case ')':
+        bytes.close |= bit;
+        break;
+      case '"':
+        bytes.quote |= bit;
+        break;
+      case '\\':
+        bytes.escape |= bit;
+        break;
+      default:
+        break;
+    }
+  }
+  return bytes;
+}
+
+// std::popcount, which without a target that has the instruction becomes a library call.
+std::int64_t BitCount(std::uint64_t bits) {
+#if defined(__POPCNT__)
+  return std::popcount(bits);
+#else
+  bits -= (bits >> 1) & 0x5555555555555555u;
+  bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<std::int64_t>((bits * 0x0101010101010101u) >> 56);
+#endif
+}
+
+// The bits of mask above bit.
+std::uint64_t Above(std::uint64_t mask, int bit) {
+  return bit >= 63 ? 0 : mask & (~std::uint64_t{0} << (bit + 1));
+}
+
+}  // namespace
+
+namespace {
+
+// The eight bytes after the "(" at text[at], the first in the lowest byte; bytes past the end of
+// the text are zero, which no keyword holds.
+std::uint64_t PrefixAfter(const char* text, std::size_t at, std::size_t size) {
+  std::uint64_t bytes = 0;
+  if (at + 9 <= size) {
+    std::memcpy(&bytes, text + at + 1, sizeof bytes);
+    if constexpr (std::endian::native == std::endian::big) {
+      bytes = std::byteswap(bytes);
+    }
+    return bytes;
+  }
+  for (std::size_t i = at + 1; i < size; ++i) {
+    bytes |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * (i - at - 1));
+  }
+  return bytes;
+}
+
+}  // namespace
+
 std::size_t ListIndex::Build(std::string_view text) {
   mBase = text.data();
   mSize = 0;
-  mLists.clear();
-  mStack.clear();
+  mCount = 0;
   if (text.empty() || text.size() >= kUnclosed) {
     // Too large for the offsets: nothing is indexed and every look-up falls back to scanning.
     return BalancedListLength(text, 0);
   }
+  // A record is mostly numbers and keywords between parentheses: 64 bytes are looked at at a
+  // time, and only their parentheses and quotes are visited.
+  const char* const data = text.data();
+  const std::size_t size = text.size();
   std::size_t end = std::string_view::npos;
-  ForEachListByte(text, 0, [&](std::size_t i) {
-    const char c = text[i];
-    if (c == '(') {
-      mStack.push_back(static_cast<std::uint32_t>(mLists.size()));
-      mLists.push_back({static_cast<std::uint32_t>(i), kUnclosed});
-    } else if (c == ')') {
-      if (mStack.empty()) {
-        return i + 1;  // text before the first "(" of the list; cannot happen at text[0]
+  std::size_t depth = 0;
+  std::size_t block = 0;
+  bool inString = false;  // the block starts inside a string, with no backslash pending
+  while (block < size && end == std::string_view::npos) {
+    // Room for every list these 64 bytes may open.
+    if (mLists.size() < mCount + 64u) {
+      mLists.resize(std::max<std::size_t>(2 * mLists.size(), mCount + 64u));
+      mPrefixes.resize(mLists.size());
+    }
+    if (mStack.size() < depth + 64u) {
+      mStack.resize(std::max<std::size_t>(2 * mStack.size(), depth + 64u));
+    }
+    Span* const lists = mLists.data();
+    std::uint64_t* const prefixes = mPrefixes.data();
+    std::uint32_t* const stack = mStack.data();
+    const ListBytes bytes = FindListBytes(data + block, size - block);
+    // Indexes the parentheses of parentheses in order; false once the list has closed.
+    const auto visit = [&](std::uint64_t parentheses) {
+      for (; parentheses != 0; parentheses &= parentheses - 1) {
+        const int bit = std::countr_zero(parentheses);
+        const std::size_t at = block + static_cast<std::size_t>(bit);
+        if (((bytes.open >> bit) & 1) != 0) {
+          stack[depth++] = mCount;
+          prefixes[mCount] = PrefixAfter(data, at, size);
+          lists[mCount++] = {static_cast<std::uint32_t>(at), kUnclosed, 0};
+        } else if (depth != 0) {  // a ")" before the first "(" cannot occur at text[0]
+          Span& closed = lists[stack[--depth]];
+          closed.close = static_cast<std::uint32_t>(at);
+          closed.end = mCount;
+          if (depth == 0) {
+            end = at + 1;
+            return false;
+          }
+        }
       }
-      mLists[mStack.back()].close = static_cast<std::uint32_t>(i);
-      mStack.pop_back();
-      if (mStack.empty()) {
-        end = i + 1;
-        return std::string_view::npos;
+      return true;
+    };
+    if (bytes.escape == 0 || (!inString && bytes.quote == 0)) {
+      // Without backslashes every quote opens or closes a string.
+      std::uint64_t quoted = bytes.quote;
+      for (int shift = 1; shift < 64; shift *= 2) {
+        quoted ^= quoted << shift;
+      }
+      if (inString) {
+        quoted = ~quoted;
+      }
+      inString = (quoted >> 63) != 0;
+      visit((bytes.open | bytes.close) & ~quoted);
+      block += 64;
+      continue;
+    }
+    if (inString) {
+      const std::size_t after = SkipQuoted(text, block - 1);  // goes on from block
+      block = after == std::string_view::npos ? size : after;
+      inString = false;
+      continue;
+    }
+    std::uint64_t parentheses = bytes.open | bytes.close;
+    std::uint64_t quotes = bytes.quote;
+    std::size_t next = block + 64;
+    for (;;) {
+      // The parentheses before the next string, then the string.
+      std::uint64_t before = quotes == 0 ? parentheses : parentheses & ((quotes & -quotes) - 1);
+      parentheses ^= before;
+      if (!visit(before) || quotes == 0) {
+        break;
+      }
+      // Most strings end at the next quote of these 64 bytes, with no backslash before it.
+      const int bit = __builtin_ctzll(quotes);
+      const std::size_t at = block + static_cast<std::size_t>(bit);
+      const std::uint64_t laterQuotes = Above(quotes, bit);
+      std::size_t after = std::string_view::npos;
+      if (laterQuotes != 0) {
+        const int closing = __builtin_ctzll(laterQuotes);
+        if ((Above(bytes.escape, bit) & ((std::uint64_t{1} << closing) - 1)) == 0) {
+          after = block + static_cast<std::size_t>(closing) + 1;
+        }
+      }
+      if (after == std::string_view::npos) {
+        after = SkipQuoted(text, at);
+      }
+      if (after == std::string_view::npos) {
+        next = size;  // the rest of the text is one unclosed string
+        break;
+      }
+      if (after >= block + 64) {
+        next = after;  // the string ends beyond these 64 bytes
+        break;
+      }
+      const std::uint64_t from = ~std::uint64_t{0} << (after - block);
+      parentheses &= from;
+      quotes &= from;
+    }
+    block = next;
+  }
+  // Lists left open hold every list after them.
+  for (std::size_t i = 0; i < depth; ++i) {
+    mLists[mStack[i]].end = mCount;
+  }
+  mSize = end == std::string_view::npos ? size : end;
+  return end;
+}
+
+std::uint32_t ListIndex::FirstAtOrAfter(const char* at,
+                                        std::uint32_t from,
+                                        std::uint32_t to) const {
+  const auto offset = static_cast<std::uint32_t>(at - mBase);
+  const Span* const lists = mLists.data();
+  // The readers go through a record from front to back, so the answer mostly lies near the last
+  // one: the search widens from there, then halves without a branch per step. The answer lies in
+  // [low, high]; a list at high, if any, opens at or after offset.
+  std::uint32_t low = from;
+  std::uint32_t high = to;
+  const std::uint32_t hint = mHint;
+  if (hint >= from && hint < to) {
+    std::uint32_t step = 1;
+    if (lists[hint].open < offset) {
+      low = hint + 1;
+      for (;;) {
+        const std::uint32_t probe = low + step - 1;
+        if (probe >= to) {
+          break;
+        }
+        if (lists[probe].open >= offset) {
+          high = probe;
+          break;
+        }
+        low = probe + 1;
+        step *= 2;
       }
     } else {
-      return SkipQuoted(text, i);  // npos: the rest of the text is one unclosed string
+      high = hint;
+      for (;;) {
+        if (high - from < step) {
+          break;
+        }
+        const std::uint32_t probe = high - step;
+        if (lists[probe].open < offset) {
+          low = probe + 1;
+          break;
+        }
+        high = probe;
+        step *= 2;
+      }
     }
-    return i + 1;
-  });
-  mSize = end == std::string_view::npos ? text.size() : end;
-  return end;
+  }
+  const Span* first = lists + low;
+  std::uint32_t length = high - low;
+  while (length > 1) {
+    const std::uint32_t half = length / 2;
+    first = first[half - 1].open < offset ? first + half : first;
+    length -= half;
+  }
+  if (length == 1 && first->open < offset) {
+    ++first;
+  }
+  const auto found = static_cast<std::uint32_t>(first - lists);
+  mHint = found;
+  return found;
 }
 
 std::optional<std::size_t> ListIndex::LengthAt(const char* open) const {
   if (mBase == nullptr || open < mBase || open >= mBase + mSize) {
     return std::nullopt;
   }
+  const std::uint32_t found = FirstAtOrAfter(open, 0, Count());
   const auto offset = static_cast<std::uint32_t>(open - mBase);
-  const auto found =
-      std::lower_bound(mLists.begin(), mLists.end(), offset,
-                       [](const Span& span, std::uint32_t at) { return span.open < at; });
-  if (found == mLists.end() || found->open != offset) {
+  if (found == Count() || mLists[found].open != offset) {
     return std::nullopt;
   }
-  if (found->close == kUnclosed) {
+  if (mLists[found].close == kUnclosed) {
     return std::string_view::npos;
   }
-  return static_cast<std::size_t>(found->close - offset) + 1;
+  return static_cast<std::size_t>(mLists[found].close - offset) + 1;
 }
 
 std::size_t BalancedListLength(std::string_view text, std::size_t open, const ListIndex* index) {
@@ -308,9 +544,110 @@ std::size_t BalancedListLength(std::string_view text, std::size_t open, const Li
                  : std::string_view::npos;
     }
   }
-  int depth = 0;
+  // The cut of a file's records runs through here over the whole file: 64 bytes at a time. In a
+  // block without backslashes the bytes inside strings are found at once (a quote opens or closes
+  // one), and a block whose ")" cannot close the list is passed by counting alone; a block with
+  // both quotes and backslashes is walked byte by byte of interest.
+  const char* const data = text.data();
+  const std::size_t size = text.size();
+  std::int64_t depth = 0;  // signed: a ")" before the first "(" counts too
+  std::size_t block = open;
+  bool inString = false;  // the block starts inside a string, with no backslash pending
+  while (block + 64 <= size) {
+    const ListBytes bytes = FindListBytes(data + block, 64);
+    if (bytes.escape == 0 || (!inString && bytes.quote == 0)) {
+      std::uint64_t quoted = bytes.quote;
+      for (int shift = 1; shift < 64; shift *= 2) {
+        quoted ^= quoted << shift;
+      }
+      if (inString) {
+        quoted = ~quoted;
+      }
+      const std::uint64_t opens = bytes.open & ~quoted;
+      const std::uint64_t closes = bytes.close & ~quoted;
+      inString = (quoted >> 63) != 0;
+      const std::int64_t closing = BitCount(closes);
+      if (depth > closing) {
+        depth += BitCount(opens) - closing;
+        block += 64;
+        continue;
+      }
+      for (std::uint64_t parentheses = opens | closes; parentheses != 0;
+           parentheses &= parentheses - 1) {
+        const int bit = std::countr_zero(parentheses);
+        if (((opens >> bit) & 1) != 0) {
+          ++depth;
+        } else if (--depth == 0) {
+          return block + static_cast<std::size_t>(bit) + 1 - open;
+        }
+      }
+      block += 64;
+      continue;
+    }
+    if (inString) {
+      // SkipQuoted goes on from the byte after the one it is given.
+      block = SkipQuoted(text, block - 1);
+      if (block == std::string_view::npos) {
+        return std::string_view::npos;
+      }
+      inString = false;
+      continue;
+    }
+    std::uint64_t parentheses = bytes.open | bytes.close;
+    std::uint64_t quotes = bytes.quote;
+    std::size_t next = block + 64;
+    for (;;) {
+      std::uint64_t before = quotes == 0 ? parentheses : parentheses & ((quotes & -quotes) - 1);
+      parentheses ^= before;
+      while (before != 0) {
+        const int bit = std::countr_zero(before);
+        before &= before - 1;
+        if (((bytes.open >> bit) & 1) != 0) {
+          ++depth;
+        } else if (--depth == 0) {
+          return block + static_cast<std::size_t>(bit) + 1 - open;
+        }
+      }
+      if (quotes == 0) {
+        break;
+      }
+      const int bit = std::countr_zero(quotes);
+      const std::size_t at = block + static_cast<std::size_t>(bit);
+      const std::uint64_t laterQuotes = Above(quotes, bit);
+      std::size_t after = std::string_view::npos;
+      if (laterQuotes != 0) {
+        const int closing = std::countr_zero(laterQuotes);
+        if ((Above(bytes.escape, bit) & ((std::uint64_t{1} << closing) - 1)) == 0) {
+          after = block + static_cast<std::size_t>(closing) + 1;
+        }
+      }
+      if (after == std::string_view::npos) {
+        after = SkipQuoted(text, at);
+      }
+      if (after == std::string_view::npos) {
+        return std::string_view::npos;  // the list runs past the end inside a string
+      }
+      if (after >= block + 64) {
+        next = after;
+        break;
+      }
+      const std::uint64_t from = ~std::uint64_t{0} << (after - block);
+      parentheses &= from;
+      quotes &= from;
+    }
+    block = next;
+  }
   std::size_t length = std::string_view::npos;
-  ForEachListByte(text, open, [&](std::size_t i) {
+  if (inString) {
+    block = SkipQuoted(text, block - 1);
+    if (block == std::string_view::npos) {
+      return length;
+    }
+  }
+  if (block >= size) {
+    return length;
+  }
+  ForEachListByte(text, block, [&](std::size_t i) {
     const char c = text[i];
     if (c == '(') {
       ++depth;
@@ -423,7 +760,8 @@ bool ParseSimpleDecimal(std::string_view token, double& value) {
   if (!anyDigit || decimals > 22) {
     return false;
   }
-  value = static_cast<double>(mantissa) / kPowersOfTen[decimals];
+  value = decimals == 0 ? static_cast<double>(mantissa)
+                        : static_cast<double>(mantissa) / kPowersOfTen[decimals];
   if (negative) {
     value = -value;
   }
@@ -455,6 +793,66 @@ std::optional<double> ParseToken(std::string_view token) {
   }
   return value;
 }
+
+}  // namespace
+
+bool ReadPlainNumber(std::string_view text, std::size_t& at, double& value) {
+  const char* const end = text.data() + text.size();
+  const char* p = text.data() + at;
+  if (p == end) {
+    return false;
+  }
+  const bool negative = *p == '-';
+  if (negative) {
+    ++p;
+  } else if (*p != '.' && (*p < '0' || *p > '9')) {
+    return false;
+  }
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  // The digits as ParseSimpleDecimal counts them: zeros before the first other digit are not
+  // significant, but after the point they count as decimals.
+  const char* const digitsStart = p;
+  while (p != end && *p == '0') {
+    ++p;
+  }
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int decimals = 0;
+  for (; p != end && isDigit(*p); ++p, ++digits) {
+    mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+  }
+  bool anyDigit = p != digitsStart;
+  if (p != end && (*p == '.' || *p == ',')) {
+    ++p;
+    if (mantissa == 0) {
+      const char* const zeros = p;
+      while (p != end && *p == '0') {
+        ++p;
+      }
+      decimals = static_cast<int>(p - zeros);
+    }
+    const char* const fraction = p;
+    for (; p != end && isDigit(*p); ++p) {
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    }
+    digits += static_cast<int>(p - fraction);
+    decimals += static_cast<int>(p - fraction);
+    anyDigit = anyDigit || p != digitsStart + 1;
+  }
+  if (!anyDigit || digits > 15 || decimals > 22) {
+    return false;
+  }
+  // As ParseSimpleDecimal: one correctly rounded division.
+  value = decimals == 0 ? static_cast<double>(mantissa)
+                        : static_cast<double>(mantissa) / kPowersOfTen[decimals];
+  if (negative) {
+    value = -value;
+  }
+  at = static_cast<std::size_t>(p - text.data());
+  return true;
+}
+
+namespace {
 
 // The factor of the unit word one character after the number, else of the file's unit.
 double LengthFactor(std::string_view text, std::size_t end, FileUnits units) {
@@ -518,7 +916,32 @@ std::size_t FindBlank(std::string_view text, std::size_t from) {
 
 }  // namespace
 
+std::optional<ParsedPoint> ParsePlainPoint(std::string_view text, FileUnits units) {
+  std::size_t at = 0;
+  while (at < text.size() && IsBlank(text[at])) {
+    ++at;
+  }
+  double x = 0;
+  double y = 0;
+  if (!ReadPlainNumber(text, at, x) || at + 1 >= text.size() || !IsBlank(text[at])
+      || text[at + 1] == 'm' || text[at + 1] == 'i') {
+    return std::nullopt;
+  }
+  ++at;
+  if (!ReadPlainNumber(text, at, y) || at >= text.size() || text[at] != ')') {
+    return std::nullopt;
+  }
+  const double factor = UnitFactor(units);
+  return ParsedPoint{
+      {x * factor, y * factor},
+      at + 1
+  };
+}
+
 std::optional<ParsedPoint> ParsePoint(std::string_view text, FileUnits units) {
+  if (auto plain = ParsePlainPoint(text, units)) {
+    return plain;
+  }
   // Hand-edited files sometimes put two blanks after "pt", or a tab between the numbers.
   std::size_t start = 0;
   while (start < text.size() && IsBlank(text[start])) {

@@ -39,9 +39,18 @@ std::size_t SkipQuoted(std::string_view text, std::size_t openQuote);
 
 // Where every list of one record ends, found in one scan of the record: the readers look up nested
 // lists again and again (a graphic, its layer blocks, their items), and a look-up here is a binary
-// search instead of another scan of the list.
+// search instead of another scan of the list. Every "(" outside quoted strings is a list, so the
+// lists are also where a keyword that starts with "(" can match: searching them instead of the text
+// skips the bytes in between.
 class ListIndex {
  public:
+  static constexpr std::uint32_t kUnclosed = 0xFFFFFFFFu;
+  struct Span {
+    std::uint32_t open;   // offset of the "("
+    std::uint32_t close;  // offset of its ")", or kUnclosed
+    std::uint32_t end;    // the first list after this one's own lists (its sublists come first)
+  };
+
   // Indexes the list that starts at text[0] (a "(") and every list inside it; returns the list's
   // length, closing parenthesis included, or npos when it runs to the end of text, as
   // BalancedListLength(text, 0) would.
@@ -51,16 +60,32 @@ class ListIndex {
   // inside a quoted string).
   std::optional<std::size_t> LengthAt(const char* open) const;
 
+  // Whether the bytes [begin, end) lie inside the indexed list.
+  bool Covers(const char* begin, const char* end) const {
+    return mBase != nullptr && begin >= mBase && end <= mBase + mSize && begin <= end;
+  }
+  // The first list whose "(" is at or after at, a byte the index covers (or its end).
+  std::uint32_t FirstAtOrAfter(const char* at, std::uint32_t from, std::uint32_t to) const;
+  std::uint32_t Count() const { return mCount; }
+  const Span& At(std::uint32_t list) const { return mLists[list]; }
+  // The eight bytes after each list's "(", the first in the lowest byte, zero past the text's end:
+  // keywords are compared with them without going back to the text.
+  const std::uint64_t* Prefixes() const { return mPrefixes.data(); }
+  const char* Base() const { return mBase; }
+  const char* End() const { return mBase + mSize; }
+
  private:
-  static constexpr std::uint32_t kUnclosed = 0xFFFFFFFFu;
-  struct Span {
-    std::uint32_t open;   // offset of the "("
-    std::uint32_t close;  // offset of its ")", or kUnclosed
-  };
   const char* mBase = nullptr;
   std::size_t mSize = 0;
-  std::vector<Span> mLists;  // ascending by open
+  // [0, mCount) ascending by open. Both vectors only grow, so that indexing the next record of a
+  // file writes into memory the last one already had.
+  std::vector<Span> mLists;
+  std::vector<std::uint64_t> mPrefixes;  // as long as mLists
+  std::uint32_t mCount = 0;
   std::vector<std::uint32_t> mStack;
+  // The last answer of FirstAtOrAfter, where the next search starts. An index belongs to one
+  // reader at a time.
+  mutable std::uint32_t mHint = 0;
 };
 
 // Length of the parenthesis-balanced list that starts at text[open] (a '('), closing parenthesis
@@ -98,6 +123,12 @@ std::optional<double> ParseNumber(std::string_view text);
 // finite (1e308 inch).
 std::optional<double> ParseLength(std::string_view text, FileUnits units);
 
+// A plain decimal at text[at]: an optional "-", digits with at most one "." or "," among them and
+// at most 15 significant digits, starting with a digit, "-" or ".". Gives the value ParseNumber
+// gives such a number and moves at past it; false (at unchanged) for anything else, which the
+// full reading takes. Most numbers of a library are plain, and this reads them in one pass.
+bool ReadPlainNumber(std::string_view text, std::size_t& at, double& value);
+
 struct ParsedPoint {
   Point point;
   std::size_t end = 0;  // index just past the point's closing parenthesis
@@ -107,6 +138,10 @@ struct ParsedPoint {
 // (no blank after X, no ")" after Y, or a coordinate that is no number). Any blank, tab or line
 // break separates the numbers.
 std::optional<ParsedPoint> ParsePoint(std::string_view text, FileUnits units);
+// The point when it is two plain numbers in the file's unit, one blank between them and its ")"
+// right after the second, as most are; nullopt for any other point. It reads nothing past that
+// ")", so text may run on beyond it.
+std::optional<ParsedPoint> ParsePlainPoint(std::string_view text, FileUnits units);
 
 enum class HeaderError { NoUnit, UnknownUnit };
 // The fileUnits keyword outside quoted strings: a header's user text may mention the word.

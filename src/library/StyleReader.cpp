@@ -104,7 +104,7 @@ ReadStatus ReadShape(const FieldReader& shape, PadStyle& style) {
   return ReadStatus::Accepted();
 }
 
-ReadStatus ReadPadFields(std::string_view record, const ReadContext& context, PadStyle& style) {
+ReadStatus ReadPadFields(std::string_view record, const ParseContext& context, PadStyle& style) {
   const FieldReader fields(record, context);
   const auto name = fields.QuotedFrom(0, kPadNameNotQuoted, kPadNameUnclosed);
   if (!name) {
@@ -154,12 +154,6 @@ ReadStatus ReadPadFields(std::string_view record, const ReadContext& context, Pa
     }
   }
   return ReadStatus::Accepted();
-}
-
-void AppendPadStyle(Library& library, PadStyle style) {
-  const int index = static_cast<int>(library.padStyles.size());
-  library.padStyles.push_back(std::move(style));
-  library.padStyleNames.Add(library.padStyles.back().name, index);
 }
 
 struct FontCodes {
@@ -222,17 +216,11 @@ std::string GenerateShapeName(const PadShape& shape, double holeDiam, std::strin
   return name;
 }
 
-ReadStatus ReadPadStyle(std::string_view record, ReadContext& context) {
-  PadStyle style;
-  if (const ReadStatus status = ReadPadFields(record, context, style); !status.Ok()) {
-    return status;
-  }
-  AppendPadStyle(context.library, std::move(style));
-  return ReadStatus::Accepted();
+ReadStatus ParsePadStyle(std::string_view record, const ParseContext& context, PadStyle& style) {
+  return ReadPadFields(record, context, style);
 }
 
-ReadStatus ReadViaStyle(std::string_view record, ReadContext& context) {
-  PadStyle style;
+ReadStatus ParseViaStyle(std::string_view record, const ParseContext& context, PadStyle& style) {
   if (const ReadStatus status = ReadPadFields(record, context, style); !status.Ok()) {
     return status;
   }
@@ -241,17 +229,15 @@ ReadStatus ReadViaStyle(std::string_view record, ReadContext& context) {
   if (style.name == "(Default)") {
     style.name = "VIA_Def";
   }
-  AppendPadStyle(context.library, std::move(style));
   return ReadStatus::Accepted();
 }
 
-ReadStatus ReadTextStyle(std::string_view record, ReadContext& context) {
+ReadStatus ParseTextStyle(std::string_view record, const ParseContext& context, TextStyle& style) {
   const FieldReader fields(record, context);
   const auto name = fields.QuotedFrom(0, kTextStyleNameNotQuoted, kTextStyleNameUnclosed);
   if (!name) {
     return name.error();
   }
-  TextStyle style;
   style.name = name->value;
   const auto allowTrueType = IsTrue(fields, "textStyleAllowTType ", kAllowTrueTypeMissing);
   if (!allowTrueType) {
@@ -297,11 +283,48 @@ ReadStatus ReadTextStyle(std::string_view record, ReadContext& context) {
     style.bold = *bold;
     style.underline = *underline;
   }
-  Library& library = context.library;
+  return ReadStatus::Accepted();
+}
+
+void AppendPadStyle(Library& library, PadStyle&& style) {
+  const int index = static_cast<int>(library.padStyles.size());
+  library.padStyles.push_back(std::move(style));
+  library.padStyleNames.Add(library.padStyles.back().name, index);
+}
+
+void AppendTextStyle(Library& library, TextStyle&& style) {
   const int index = static_cast<int>(library.textStyles.size());
   library.textStyles.push_back(std::move(style));
   library.textStyleNames.Add(library.textStyles.back().name, index);
-  return ReadStatus::Accepted();
+}
+
+namespace {
+
+// Styles name nothing, so a parsed style is appended as it is.
+template <class Style, class Parse, class Append>
+ReadStatus ReadStyle(std::string_view record, ReadContext& context, Parse parse, Append append) {
+  LoneParse lone(context, record);
+  Style style;
+  const ReadStatus status = parse(record, lone.context, style);
+  context.log.Write(lone.log);
+  if (status.Ok()) {
+    append(context.library, std::move(style));
+  }
+  return status;
+}
+
+}  // namespace
+
+ReadStatus ReadPadStyle(std::string_view record, ReadContext& context) {
+  return ReadStyle<PadStyle>(record, context, ParsePadStyle, AppendPadStyle);
+}
+
+ReadStatus ReadViaStyle(std::string_view record, ReadContext& context) {
+  return ReadStyle<PadStyle>(record, context, ParseViaStyle, AppendPadStyle);
+}
+
+ReadStatus ReadTextStyle(std::string_view record, ReadContext& context) {
+  return ReadStyle<TextStyle>(record, context, ParseTextStyle, AppendTextStyle);
 }
 
 }  // namespace lorventa

@@ -35,6 +35,14 @@ constexpr int kTrueTypeFontHeightMissing = 209;
 constexpr int kTrueTypeStrokeWidthMissing = 210;
 constexpr int kAllowTrueTypeMissing = 211;
 
+// Styles name nothing, so a parsed style is appended as it is.
+ReadStatus ParsePadStyle(std::string_view record, const ParseContext& context, PadStyle& style);
+ReadStatus ParseViaStyle(std::string_view record, const ParseContext& context, PadStyle& style);
+ReadStatus ParseTextStyle(std::string_view record, const ParseContext& context, TextStyle& style);
+void AppendPadStyle(Library& library, PadStyle&& style);
+void AppendTextStyle(Library& library, TextStyle&& style);
+
+// Parse and append, for a record read on its own.
 ReadStatus ReadPadStyle(std::string_view record, ReadContext& context);
 ReadStatus ReadViaStyle(std::string_view record, ReadContext& context);
 ReadStatus ReadTextStyle(std::string_view record, ReadContext& context);

@@ -1,7 +1,6 @@
 #include "library/SymbolReader.h"
 
 #include "core/Printf.h"
-#include "library/AppendGuard.h"
 #include "library/CellReader.h"
 #include "library/FieldReader.h"
 #include "library/GraphicItems.h"
@@ -98,10 +97,16 @@ Justification PinLabelJustification(const FieldReader& zone) {
 
 // The designator or name label of a pin, from its zone of the pin text.
 FieldResult<PinLabel> ReadPinLabel(const FieldReader& zone,
-                                   const Library& library,
+                                   StyleUses& styles,
                                    const PinLabelCodes& codes) {
   PinLabel label;
-  const auto anchor = zone.Point("(pt ", 0, codes.pointBad, codes.pointBad);
+  enum { kPoint, kStyle, kRotation, kFlipped, kFields };
+  static constexpr KeywordSet<kFields> kKeywords{
+      std::array<Keyword, kFields>{"(pt ", "(textStyleRef", "(rotation", "(isFlipped True)"}
+  };
+  std::array<KeywordHit, kFields> hits;
+  zone.MatchEach(kKeywords, hits);
+  const auto anchor = zone.Point(hits[kPoint], codes.pointBad, codes.pointBad);
   if (!anchor) {
     return std::unexpected(anchor.error());
   }
@@ -111,26 +116,31 @@ FieldResult<PinLabel> ReadPinLabel(const FieldReader& zone,
     return std::unexpected(text.error());
   }
   label.text = text->value;
-  const auto style =
-      ReadTextStyleRef(zone, library, codes.styleRefBad, codes.styleRefBad, codes.styleUnknown);
+  const auto style = ReadTextStyleRef(zone, hits[kStyle].at, styles, codes.styleRefBad,
+                                      codes.styleRefBad, codes.styleUnknown);
   if (!style) {
     return std::unexpected(style.error());
   }
   label.textStyle = *style;
-  const auto rotation = zone.Number("(rotation", kOptionalField, kPinValueRunsToEnd);
+  const auto rotation =
+      zone.Number(kKeywords[kRotation], hits[kRotation], kOptionalField, kPinValueRunsToEnd);
   if (!rotation) {
     return std::unexpected(rotation.error());
   }
   label.rotation = ToFloat(*rotation);
-  label.flipped = zone.Contains("(isFlipped True)");
+  label.flipped = hits[kFlipped].Found();
   label.justify = PinLabelJustification(zone);
   return label;
 }
 
 // Three zones of the pin text hold its own fields, its designator label and its name label: the
 // text before "(pinDes", from "(pinDes" to "(pinName", and from "(pinName" on.
-ReadStatus ReadPin(std::string_view text, const ReadContext& context, int symbolIndex, Box& box) {
-  const FieldReader pin(text, context);
+ReadStatus ReadPin(const FieldReader& pin,
+                   const ParseContext& context,
+                   int symbolIndex,
+                   Box& box,
+                   std::vector<SymbolPin>& pins) {
+  const std::string_view text = pin.Text();
   SymbolPin result;
   result.key = symbolIndex;
   const auto pinNum = pin.Integer("(pinNum", kPinNumMissing, kPinValueRunsToEnd);
@@ -150,31 +160,39 @@ ReadStatus ReadPin(std::string_view text, const ReadContext& context, int symbol
   const FieldReader desZone = pin.Zone(desAt, desAt < nameAt ? nameAt : text.size());
   const FieldReader nameZone = pin.Zone(nameAt, nameAt < desAt ? desAt : text.size());
 
-  const auto point = own.Point("(pt ", 0, kPinPointBad, kPinPointBad);
+  enum { kPoint, kLength, kRotation, kFlipped, kHideDes, kShowName, kFields };
+  static constexpr KeywordSet<kFields> kKeywords{
+      std::array<Keyword, kFields>{"(pt ", "(pinLength", "(rotation", "(isFlipped True)",
+                                   "(dispPinDes False)", "(dispPinName True)"}
+  };
+  std::array<KeywordHit, kFields> hits;
+  own.MatchEach(kKeywords, hits);
+  const auto point = own.Point(hits[kPoint], kPinPointBad, kPinPointBad);
   if (!point) {
     return point.error();
   }
-  const auto length =
-      own.Length("(pinLength", kOptionalField, kPinValueRunsToEnd, result.pinLength);
+  const auto length = own.Length(kKeywords[kLength], hits[kLength], kOptionalField,
+                                 kPinValueRunsToEnd, result.pinLength);
   if (!length) {
     return length.error();
   }
   result.pinLength = *length;
-  const auto rotation = own.Number("(rotation", kOptionalField, kPinValueRunsToEnd);
+  const auto rotation =
+      own.Number(kKeywords[kRotation], hits[kRotation], kOptionalField, kPinValueRunsToEnd);
   if (!rotation) {
     return rotation.error();
   }
   result.rotation = ToFloat(*rotation);
-  result.flipped = own.Contains("(isFlipped True)");
-  result.dispPinDes = !own.Contains("(dispPinDes False)");
-  result.dispPinName = own.Contains("(dispPinName True)");
+  result.flipped = hits[kFlipped].Found();
+  result.dispPinDes = !hits[kHideDes].Found();
+  result.dispPinName = hits[kShowName].Found();
   const double radians = static_cast<double>(result.rotation) / kDegreesPerRadian;
   result.x = point->point.x + result.pinLength * std::cos(radians);
   result.y = point->point.y + result.pinLength * std::sin(radians);
   box.Include(result.x, result.y);
 
   const auto des = ReadPinLabel(
-      desZone, context.library,
+      desZone, context.styles,
       {kPinDesPointBad, kPinDesTextNotQuoted, kPinDesStyleRefBad, kPinDesStyleUnknown});
   if (!des) {
     return des.error();
@@ -188,7 +206,7 @@ ReadStatus ReadPin(std::string_view text, const ReadContext& context, int symbol
   result.desFlipped = des->flipped;
 
   const auto name = ReadPinLabel(
-      nameZone, context.library,
+      nameZone, context.styles,
       {kPinNamePointBad, kPinNameTextNotQuoted, kPinNameStyleRefBad, kPinNameStyleUnknown});
   if (!name) {
     return name.error();
@@ -206,58 +224,57 @@ ReadStatus ReadPin(std::string_view text, const ReadContext& context, int symbol
   } else {
     result.pinName = result.nameAsRead;
   }
-  context.library.symbolPins.push_back(std::move(result));
+  pins.push_back(std::move(result));
   return ReadStatus::Accepted();
 }
 
 }  // namespace
 
-ReadStatus ReadSymbol(std::string_view record, ReadContext& context) {
-  Library& library = context.library;
+ReadStatus ParseSymbol(std::string_view record,
+                       const ParseContext& context,
+                       int symbolIndex,
+                       ParsedSymbol& parsed) {
   const FieldReader fields(record, context);
   const auto name = fields.QuotedFrom(0, kSymbolNameNotQuoted, kSymbolNameUnclosed);
   if (!name) {
     return name.error();
   }
-  Symbol symbol;
-  symbol.index = static_cast<int>(library.symbols.size());
+  Symbol& symbol = parsed.symbol;
+  symbol.index = symbolIndex;
   symbol.family = kNoIndex;
   symbol.name = name->value;
   symbol.originalName = OriginalNameAfter(record, name->End(), context.lists);
   symbol.content = SymbolContent::NoPins;
   Box box;
-  AppendGuard guard(library.symbolPins, library.symbolLines, library.symbolArcs,
-                    library.symbolCircles, library.symbolPolys, library.symbolAttrs,
-                    library.symbolTexts);
 
   // Any blank after the keyword: "(pin" may end its line.
-  static constexpr std::string_view kPin = "(pin ";
+  static constexpr Keyword kPin = "(pin ";
   std::size_t position = name->End();
-  for (std::size_t pinAt = fields.Find(kPin, position); pinAt != kNotFound;
-       pinAt = fields.Find(kPin, position)) {
+  for (KeywordHit pinAt = fields.Match(kPin, position); pinAt.Found();
+       pinAt = fields.Match(kPin, position)) {
     symbol.content = SymbolContent::PinsThenGraphics;
-    const auto pin = BalancedList(record, pinAt, context.lists);
+    const auto pin = fields.ListAt(pinAt);
     if (!pin) {
-      return fields.FailAt(kPinRunsPastRecord, pinAt);
+      return fields.FailAt(kPinRunsPastRecord, pinAt.at);
     }
-    if (const ReadStatus status = ReadPin(*pin, context, symbol.index, box); !status.Ok()) {
+    if (const ReadStatus status = ReadPin(*pin, context, symbol.index, box, parsed.pins);
+        !status.Ok()) {
       return status;
     }
     ++symbol.pinCount;
-    position = pinAt + pin->size();
+    position = pinAt.at + pin->Text().size();
   }
 
   // The graphics follow the pins. A foreign list before them only changes the content class; one
   // after them ends the symbol.
-  GraphicTarget target{
-      symbol.index,        library.symbolLines, library.symbolArcs,  library.symbolCircles,
-      library.symbolPolys, library.symbolAttrs, library.symbolTexts, &box};
+  GraphicTarget target{symbol.index, parsed.graphics, &box};
   bool drawn = false;
   ListCursor items(record, position, context.lists);
   while (const auto item = items.Next()) {
     const std::optional<GraphicKind> kind = ClassifyGraphic(*item, kSymbolRules);
     if (kind) {
-      if (const ReadStatus status = ReadGraphic(*kind, *item, kSymbolRules, context, target);
+      if (const ReadStatus status =
+              ReadGraphic(*kind, items.Fields(context), kSymbolRules, context, target);
           !status.Ok()) {
         return status;
       }
@@ -278,12 +295,42 @@ ReadStatus ReadSymbol(std::string_view record, ReadContext& context) {
   symbol.minY = box.minY;
   symbol.maxX = box.maxX;
   symbol.maxY = box.maxY;
-  guard.Commit();
-  library.symbols.push_back(std::move(symbol));
+  return ReadStatus::Accepted();
+}
+
+ReadStatus ApplySymbol(ParsedSymbol& parsed,
+                       const ReadStatus& status,
+                       const StyleUses& styles,
+                       Library& library) {
+  std::vector<int> indexes;
+  if (const ReadStatus resolved = styles.Resolve(library, indexes); !resolved.Ok()) {
+    return resolved;
+  }
+  if (!status.Ok()) {
+    return status;
+  }
+  for (SymbolPin& pin : parsed.pins) {
+    pin.desTextStyle = indexes[static_cast<std::size_t>(pin.desTextStyle)];
+    pin.nameTextStyle = indexes[static_cast<std::size_t>(pin.nameTextStyle)];
+  }
+  parsed.graphics.ResolveStyles(indexes);
+  AppendMoved(library.symbolPins, parsed.pins);
+  parsed.graphics.MoveInto(library.symbolLines, library.symbolArcs, library.symbolCircles,
+                           library.symbolPolys, library.symbolAttrs, library.symbolTexts);
+  library.symbols.push_back(std::move(parsed.symbol));
   const Symbol& added = library.symbols.back();
   library.symbolNames.Add(added.name, added.index);
   AddOriginalName(library.symbolOriginalNames, added, added.index);
   return ReadStatus::Accepted();
+}
+
+ReadStatus ReadSymbol(std::string_view record, ReadContext& context) {
+  LoneParse lone(context, record);
+  ParsedSymbol parsed;
+  const ReadStatus status =
+      ParseSymbol(record, lone.context, static_cast<int>(context.library.symbols.size()), parsed);
+  context.log.Write(lone.log);
+  return ApplySymbol(parsed, status, lone.styles, context.library);
 }
 
 }  // namespace lorventa

@@ -3,9 +3,11 @@
 // logic with the cell reader), its content classification and bounding box. A symbol that fails
 // leaves the library as it was.
 
+#include "library/GraphicItems.h"
 #include "library/ReaderCodes.h"
 
 #include <string_view>
+#include <vector>
 
 namespace lorventa {
 
@@ -56,6 +58,26 @@ constexpr int kSymbolTriplePointArcFirstPointMalformed = 472;
 // The triplePointArc's second and third points and width, and a line or triplePointArc width
 // without its ")", share the pattern reader's codes (CellReader.h).
 
+// A symbol as its record gives it, before it is applied; pin labels, attrs and texts hold the
+// record's own numbers of their styles.
+struct ParsedSymbol {
+  Symbol symbol;
+  std::vector<SymbolPin> pins;
+  GraphicItemLists graphics;
+};
+
+// Parses a symbolDef record as the library's symbolIndex-th symbol.
+ReadStatus ParseSymbol(std::string_view record,
+                       const ParseContext& context,
+                       int symbolIndex,
+                       ParsedSymbol& parsed);
+// Appends the parsed symbol, or returns why it fails: the first style it names that the library
+// lacks, else the status its parse ended with.
+ReadStatus ApplySymbol(ParsedSymbol& parsed,
+                       const ReadStatus& status,
+                       const StyleUses& styles,
+                       Library& library);
+// Both, for a record read on its own.
 ReadStatus ReadSymbol(std::string_view record, ReadContext& context);
 
 }  // namespace lorventa

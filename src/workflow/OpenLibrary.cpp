@@ -1,47 +1,88 @@
 #include "workflow/OpenLibrary.h"
 
 #include "core/Cp1251.h"
+#include "core/FileDescriptor.h"
+#include "core/HugePages.h"
 #include "core/Printf.h"
 #include "library/LibraryReader.h"
 #include "settings/Settings.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <fcntl.h>
 #include <string_view>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
 
 namespace lorventa {
 namespace {
 
 constexpr std::string_view kAnalysingStatus = "Анализ исходной библиотеки...";
 
-bool ReadWholeFile(const std::filesystem::path& file, std::string& text) {
-  // A folder opens as a stream too, with a size no buffer can take.
+// The whole file in memory, in a buffer of its own pages: a large library is read into pages the
+// kernel may hand out two megabytes at a time, so filling the buffer costs a copy and few faults.
+// The file is not mapped: a library that another program shortens while it is read would then
+// end the process.
+class FileText {
+ public:
+  FileText() = default;
+  FileText(const FileText&) = delete;
+  FileText& operator=(const FileText&) = delete;
+  ~FileText() {
+    if (mMapped != 0) {
+      munmap(mData, mMapped);
+    }
+  }
+
+  bool Read(const std::filesystem::path& file);
+  std::string_view Text() const { return {mData, mSize}; }
+
+ private:
+  char* mData = nullptr;
+  std::size_t mSize = 0;
+  std::size_t mMapped = 0;
+};
+
+bool FileText::Read(const std::filesystem::path& file) {
+  // A folder opens too, with a size no buffer can take.
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) {
     return false;
   }
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) {
+  const FileDescriptor fd(open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat status {};
+  if (fd.Get() < 0 || fstat(fd.Get(), &status) != 0 || status.st_size < 0) {
     return false;
   }
-  const std::streamoff size = in.tellg();
-  if (size < 0) {
+  const auto wanted = static_cast<std::size_t>(status.st_size);
+  if (wanted == 0) {
+    return true;
+  }
+  constexpr std::size_t kHugePage = std::size_t{2} << 20;
+  const std::size_t mapped = (wanted + kHugePage - 1) / kHugePage * kHugePage;
+  void* const memory =
+      mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) {
     return false;
   }
-  in.seekg(0);
-  // The read fills the buffer, so it is not cleared first: on a large library that would be a
-  // second pass over the whole file.
-  // GCC 12 hands the callback the capacity rather than the size asked for, so the size is taken
-  // from here.
-  const auto wanted = static_cast<std::size_t>(size);
-  bool complete = false;
-  text.resize_and_overwrite(wanted, [&](char* buffer, std::size_t) {
-    in.read(buffer, static_cast<std::streamsize>(wanted));
-    const auto got = static_cast<std::size_t>(in.gcount());
-    complete = got == wanted;
-    return got;
-  });
-  return complete;
+  mData = static_cast<char*>(memory);
+  mMapped = mapped;
+  AdviseHugePages(memory, mapped);
+  std::size_t got = 0;
+  while (got < wanted) {
+    const ssize_t read = ::read(fd.Get(), mData + got, wanted - got);
+    if (read < 0 && errno == EINTR) {
+      continue;
+    }
+    if (read <= 0) {
+      return false;  // an error, or a file shortened since its size was taken
+    }
+    got += static_cast<std::size_t>(read);
+  }
+  mSize = got;
+  return true;
 }
 
 std::string ResultText(const Library& library, const MessageLog& log) {
@@ -93,8 +134,8 @@ std::string ReaderErrorText(int code, std::int64_t line) {
 std::expected<OpenResult, Fatal> OpenLibrary(Document& document,
                                              const std::filesystem::path& file,
                                              Host& host) {
-  std::string fileText;
-  if (!ReadWholeFile(file, fileText)) {
+  FileText fileText;
+  if (!fileText.Read(file)) {
     return std::unexpected(Fatal{Sprintf("Не удалось прочитать файл \"%s\"!", file.string())});
   }
   // Creating the log would destroy the library: nothing is done.
@@ -127,7 +168,8 @@ std::expected<OpenResult, Fatal> OpenLibrary(Document& document,
   host.SetStatusText(kAnalysingStatus);
   host.Repaint();
 
-  const auto read = ReadLibraryText(fileText, library, log, [&host] { host.RecordsAppended(); });
+  const auto read = ReadLibraryText(
+      fileText.Text(), library, log, [&host] { host.RecordsAppended(); }, document.threads);
   if (!read) {
     log.EndCommandLog();
     log.Close();
@@ -146,7 +188,7 @@ std::expected<OpenResult, Fatal> OpenLibrary(Document& document,
     result.complete = true;
     result.resultText = ResultText(library, log);
     host.ShowResult(result.resultText);
-    CompleteLibrary(library);
+    CompleteLibrary(library, document.threads);
     document.libraryReady = true;
     host.SetStatusText("");
     host.Repaint();

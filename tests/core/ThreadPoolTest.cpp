@@ -193,6 +193,27 @@ TEST(OrderedMapNestingTest, MapsInsideMapsOnOnePoolFinish) {
   }
 }
 
+// Every index is worked on exactly once, whatever the grain and however it divides the count,
+// and all of them before ParallelFor returns.
+TEST(ParallelForTest, WorksOnEveryIndexOnceBeforeReturning) {
+  for (const unsigned threads : {1u, 4u}) {
+    ThreadPool pool(threads);
+    for (const std::size_t grain :
+         {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{64}}) {
+      for (const std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{100}}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads, grain " + std::to_string(grain) + ", "
+                     + std::to_string(count) + " items");
+        std::vector<std::atomic<int>> visits(count);
+        ParallelFor(
+            pool, count, [&visits](std::size_t i) { ++visits[i]; }, grain);
+        for (std::size_t i = 0; i < count; ++i) {
+          EXPECT_EQ(visits[i].load(), 1) << i;
+        }
+      }
+    }
+  }
+}
+
 TEST(ThreadPoolTest, RunsEveryPostedTaskBeforeItIsGone) {
   std::atomic<int> ran = 0;
   {
