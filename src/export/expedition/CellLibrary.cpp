@@ -391,7 +391,7 @@ void UpperCaseProperties(Library& library, const CellGraphic& graphic) {
 }  // namespace
 
 ExportResult WriteCellLibrary(ExpeditionRun& run) {
-  auto output = run.OpenHkp("_Cell");
+  auto output = run.OpenHkp("_Cell", "Формирование файла корпусов.", "Корпуса:");
   if (!output) {
     return std::unexpected(std::move(output.error()));
   }
@@ -400,9 +400,6 @@ ExportResult WriteCellLibrary(ExpeditionRun& run) {
   }
   OutputFile& file = *output->file;
   Progress& progress = run.job.progress;
-  progress.SetStatusText("Формирование файла корпусов.");
-  progress.Repaint();
-  run.log.Section("Корпуса:");
 
   const HkpDate date = HkpDateOf(run.Now());
   file.Write(

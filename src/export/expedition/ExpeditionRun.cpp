@@ -95,7 +95,9 @@ std::string ExpeditionRun::SafeName(std::string_view filteredStem, std::string_v
   return std::move(safe.name);
 }
 
-std::expected<HkpOutput, Fatal> ExpeditionRun::OpenHkp(std::string_view suffix) {
+std::expected<HkpOutput, Fatal> ExpeditionRun::OpenHkp(std::string_view suffix,
+                                                       std::string_view statusText,
+                                                       std::string_view logSection) {
   HkpOutput output;
   output.relative = SafeName(FilteredStem(suffix), ".HKP");
   const std::string question =
@@ -105,6 +107,11 @@ std::expected<HkpOutput, Fatal> ExpeditionRun::OpenHkp(std::string_view suffix) 
     return std::unexpected(std::move(file.error()));
   }
   output.file = std::move(*file);
+  if (output.file) {
+    job.progress.SetStatusText(statusText);
+    job.progress.Repaint();
+    log.Section(logSection);
+  }
   return output;
 }
 

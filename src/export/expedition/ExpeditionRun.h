@@ -76,8 +76,11 @@ class ExpeditionRun {
   // A safe name inside the output folder (UTF-8); a name cut to fit is logged.
   std::string SafeName(std::string_view filteredStem, std::string_view extension);
 
-  // Creates base name + suffix + ".HKP", asking first when it exists. Then the caller writes.
-  std::expected<HkpOutput, Fatal> OpenHkp(std::string_view suffix);
+  // Creates base name + suffix + ".HKP", asking first when it exists; once created, the status
+  // text is shown and the log section begun. Then the caller writes.
+  std::expected<HkpOutput, Fatal> OpenHkp(std::string_view suffix,
+                                          std::string_view statusText,
+                                          std::string_view logSection);
   // Closes the file and, with encryption on, hands it over and logs the outcome.
   std::expected<void, Fatal> CloseHkp(HkpOutput& output, HkpFile kind);
 

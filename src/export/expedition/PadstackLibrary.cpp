@@ -110,7 +110,7 @@ void WritePadstack(OutputFile& file,
 }  // namespace
 
 ExportResult WritePadstackLibrary(ExpeditionRun& run) {
-  auto output = run.OpenHkp("_Pad");
+  auto output = run.OpenHkp("_Pad", "Формирование файла КП.", "КП:");
   if (!output) {
     return std::unexpected(std::move(output.error()));
   }
@@ -119,9 +119,6 @@ ExportResult WritePadstackLibrary(ExpeditionRun& run) {
   }
   OutputFile& file = *output->file;
   Progress& progress = run.job.progress;
-  progress.SetStatusText("Формирование файла КП.");
-  progress.Repaint();
-  run.log.Section("КП:");
 
   const HkpDate date = HkpDateOf(run.Now());
   file.Write(

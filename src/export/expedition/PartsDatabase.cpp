@@ -260,7 +260,7 @@ void PartWriter::WriteSlots() {
 }  // namespace
 
 ExportResult WritePartsDatabase(ExpeditionRun& run) {
-  auto output = run.OpenHkp("_Part");
+  auto output = run.OpenHkp("_Part", "Формирование файла компонентов.", "Компоненты:");
   if (!output) {
     return std::unexpected(std::move(output.error()));
   }
@@ -269,9 +269,6 @@ ExportResult WritePartsDatabase(ExpeditionRun& run) {
   }
   OutputFile& file = *output->file;
   Progress& progress = run.job.progress;
-  progress.SetStatusText("Формирование файла компонентов.");
-  progress.Repaint();
-  run.log.Section("Компоненты:");
 
   const HkpDate date = HkpDateOf(run.Now());
   file.Write(".Filetype ASCII_PDB\r\n.VERSION \"02.01\"\r\n.CREATOR \"Lorventa\"\r\n");
