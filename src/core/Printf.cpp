@@ -131,14 +131,26 @@ void FormatInteger(std::string& out, const Directive& directive, const FormatArg
     base = 8;
   }
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, magnitude, base);
-  std::string digits(buffer, end);
   if (directive.conversion == 'X') {
-    for (char& c : digits) {
-      if (c >= 'a' && c <= 'f') {
-        c = static_cast<char>(c - 'a' + 'A');
+    for (char* c = buffer; c != end; ++c) {
+      if (*c >= 'a' && *c <= 'f') {
+        *c = static_cast<char>(*c - 'a' + 'A');
       }
     }
   }
+  const bool plain = !directive.hasPrecision && !directive.alternate;
+  if (plain) {
+    // Most numbers of the output files: no string of their own.
+    const std::string_view sign = !isSigned         ? ""
+                                  : negative        ? "-"
+                                  : directive.plus  ? "+"
+                                  : directive.space ? " "
+                                                    : "";
+    Pad(out, directive, sign, std::string_view(buffer, static_cast<std::size_t>(end - buffer)),
+        true);
+    return;
+  }
+  std::string digits(buffer, end);
   if (directive.hasPrecision) {
     if (directive.precision == 0 && magnitude == 0) {
       digits.clear();
@@ -179,11 +191,29 @@ void FormatReal(std::string& out, const Directive& directive, const FormatArg* a
     } else if (lower == 'e') {
       format = std::chars_format::scientific;
     }
-    // Fixed notation of 1e308 needs 309 digits plus the precision.
-    std::string buffer(static_cast<std::size_t>(precision) + 400, '\0');
-    auto [end, ec] =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, format, precision);
-    body.assign(buffer.data(), end);
+    // Fixed notation of 1e308 needs 309 digits plus the precision; the usual precisions fit on
+    // the stack, so a number costs no allocation.
+    constexpr std::size_t kSmall = 512;
+    char small[kSmall];
+    std::string large;
+    char* buffer = small;
+    std::size_t size = kSmall;
+    if (static_cast<std::size_t>(precision) + 400 > kSmall) {
+      large.resize(static_cast<std::size_t>(precision) + 400);
+      buffer = large.data();
+      size = large.size();
+    }
+    auto [end, ec] = std::to_chars(buffer, buffer + size, magnitude, format, precision);
+    if (!directive.alternate && !upper) {
+      const std::string_view prefix = negative          ? "-"
+                                      : directive.plus  ? "+"
+                                      : directive.space ? " "
+                                                        : "";
+      Pad(out, directive, prefix, std::string_view(buffer, static_cast<std::size_t>(end - buffer)),
+          true);
+      return;
+    }
+    body.assign(buffer, end);
     if (directive.alternate && lower != 'g' && body.find('.') == std::string::npos) {
       const std::size_t exponent = body.find('e');
       body.insert(exponent == std::string::npos ? body.size() : exponent, ".");
