@@ -49,6 +49,14 @@ const FormatCase kCases[] = {
     {"plus_space",        Sprintf("%+i % i", 5, 5),        "+5  5"        },
     {"e",                 Sprintf("%e", 1.5),              "1.500000e+00" },
     {"star_width",        Sprintf("%*i", 4, 7),            "   7"         },
+    {"i_left",            Sprintf("[%-4i]", 7),            "[7   ]"       },
+    {"i_plus_zero",       Sprintf("%+05i", 42),            "+0042"        },
+    {"i_precision",       Sprintf("%.3i", 7),              "007"          },
+    {"e_upper",           Sprintf("%E", 1.5),              "1.500000E+00" },
+    {"f_alternate",       Sprintf("%#.0f", 3.0),           "3."           },
+    {"f_width",           Sprintf("[%6.1f]", -2.54),       "[  -2.5]"     },
+    {"f_left",            Sprintf("[%-7.2f]", 1.0),        "[1.00   ]"    },
+    {"f_zero_negative",   Sprintf("%05.1f", -1.25),        "-01.2"        },
 };
 // clang-format on
 
