@@ -5,9 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <vector>
-
 namespace lorventa::bench {
 namespace {
 
@@ -15,20 +12,7 @@ void BM_ExpeditionExport(benchmark::State& state) {
   TimeSaveTarget(state, "expedition");
 }
 
-// On a shared machine the slowest repetitions say more about the neighbours than about the code.
-double Fastest(const std::vector<double>& values) {
-  return *std::min_element(values.begin(), values.end());
-}
-
-BENCHMARK(BM_ExpeditionExport)
-    ->ArgsProduct({
-        {10, 100},
-        ExportThreadCounts()
-})
-    ->ArgNames({"mb", "threads"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_ExpeditionExport)->Apply(ExportArguments);
 
 }  // namespace
 }  // namespace lorventa::bench

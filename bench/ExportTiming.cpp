@@ -42,6 +42,18 @@ std::vector<long> ExportThreadCounts() {
   return counts;
 }
 
+void ExportArguments(benchmark::internal::Benchmark* benchmark) {
+  benchmark
+      ->ArgsProduct({
+          {10, 100},
+          ExportThreadCounts()
+  })
+      ->ArgNames({"mb", "threads"})
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->ComputeStatistics("min", Fastest);
+}
+
 void TimeSaveTarget(benchmark::State& state, std::string_view targetName) {
   StartEveryOpenAfresh();
   const long megabytes = static_cast<long>(state.range(0));

@@ -19,4 +19,8 @@ std::vector<long> ExportThreadCounts();
 // range(0): the library's size in MB; range(1): the threads.
 void TimeSaveTarget(benchmark::State& state, std::string_view target);
 
+// What every export benchmark runs at: the 10 and 100 MB libraries at every thread count, in real
+// time, with the fastest of the repetitions: BENCHMARK(BM_X)->Apply(ExportArguments).
+void ExportArguments(benchmark::internal::Benchmark* benchmark);
+
 }  // namespace lorventa::bench

@@ -58,6 +58,10 @@ double PeakResidentMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
+double Fastest(const std::vector<double>& values) {
+  return *std::min_element(values.begin(), values.end());
+}
+
 void TimeHeadlessOpen(benchmark::State& state,
                       const std::filesystem::path& file,
                       unsigned threads) {

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace lorventa::bench {
 
@@ -22,6 +23,10 @@ void StartEveryOpenAfresh();
 // reset it).
 void ResetPeakMemory();
 double PeakResidentMegabytes();
+
+// On a shared machine the slowest repetitions say more about the neighbours than about the code,
+// so repetitions also report their fastest run: ComputeStatistics("min", Fastest).
+double Fastest(const std::vector<double>& values);
 
 // Open of the file on threads threads with a host that shows nothing; reports bytes per second,
 // file_mb, peak_rss_mb and peak_per_file (the peak over the file's size).

@@ -6,9 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <vector>
-
 namespace lorventa::bench {
 namespace {
 
@@ -20,29 +17,8 @@ void BM_ExportKicad6(benchmark::State& state) {
   TimeSaveTarget(state, "kicad6");
 }
 
-// On a shared machine the slowest repetitions say more about the neighbours than about the code.
-double Fastest(const std::vector<double>& values) {
-  return *std::min_element(values.begin(), values.end());
-}
-
-BENCHMARK(BM_ExportKicad)
-    ->ArgsProduct({
-        {10, 100},
-        ExportThreadCounts()
-})
-    ->ArgNames({"mb", "threads"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_ExportKicad6)
-    ->ArgsProduct({
-        {10, 100},
-        ExportThreadCounts()
-})
-    ->ArgNames({"mb", "threads"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_ExportKicad)->Apply(ExportArguments);
+BENCHMARK(BM_ExportKicad6)->Apply(ExportArguments);
 
 }  // namespace
 }  // namespace lorventa::bench

@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -37,35 +36,23 @@ void BM_OpenFullLibrary(benchmark::State& state) {
   TimeOpen(state, true);
 }
 
-// On a shared machine the slowest repetitions say more about the neighbours than about the code,
-// so repetitions also report their fastest run.
-double Fastest(const std::vector<double>& values) {
-  return *std::min_element(values.begin(), values.end());
-}
-
-std::vector<long> OneAndAllCores() {
+// The 1, 10 and 100 MB libraries on one thread and on all cores, in real time.
+void OpenArguments(benchmark::internal::Benchmark* benchmark) {
   const long cores = ThreadPool::Cores();
-  return cores > 1 ? std::vector<long>{1, cores} : std::vector<long>{1};
+  benchmark
+      ->ArgsProduct({
+          {1,    10, 100},
+          cores > 1 ? std::vector<long>{1, cores}
+          : std::vector<long>{1   }
+  })
+      ->ArgNames({"mb", "threads"})
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->ComputeStatistics("min", Fastest);
 }
 
-BENCHMARK(BM_OpenPadsAndPatterns)
-    ->ArgsProduct({
-        {1, 10, 100},
-        OneAndAllCores()
-})
-    ->ArgNames({"mb", "threads"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_OpenFullLibrary)
-    ->ArgsProduct({
-        {1, 10, 100},
-        OneAndAllCores()
-})
-    ->ArgNames({"mb", "threads"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_OpenPadsAndPatterns)->Apply(OpenArguments);
+BENCHMARK(BM_OpenFullLibrary)->Apply(OpenArguments);
 
 }  // namespace
 }  // namespace lorventa::bench

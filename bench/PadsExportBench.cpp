@@ -6,9 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <vector>
-
 namespace lorventa::bench {
 namespace {
 
@@ -16,20 +13,7 @@ void BM_PadsExport(benchmark::State& state) {
   TimeSaveTarget(state, "pads");
 }
 
-// On a shared machine the slowest repetitions say more about the neighbours than about the code.
-double Fastest(const std::vector<double>& values) {
-  return *std::min_element(values.begin(), values.end());
-}
-
-BENCHMARK(BM_PadsExport)
-    ->ArgsProduct({
-        {10, 100},
-        ExportThreadCounts()
-})
-    ->ArgNames({"mb", "threads"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->ComputeStatistics("min", Fastest);
+BENCHMARK(BM_PadsExport)->Apply(ExportArguments);
 
 }  // namespace
 }  // namespace lorventa::bench

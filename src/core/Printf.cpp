@@ -81,6 +81,11 @@ class ArgCursor {
   std::size_t mNext = 0;
 };
 
+// What printf puts before a signed number: its minus, or what + and the blank flag ask for.
+std::string_view SignOf(const Directive& directive, bool negative) {
+  return negative ? "-" : directive.plus ? "+" : directive.space ? " " : "";
+}
+
 // Puts sign/prefix, zero padding or blank padding around the digits, as printf does.
 void Pad(std::string& out,
          const Directive& directive,
@@ -141,13 +146,8 @@ void FormatInteger(std::string& out, const Directive& directive, const FormatArg
   const bool plain = !directive.hasPrecision && !directive.alternate;
   if (plain) {
     // Most numbers of the output files: no string of their own.
-    const std::string_view sign = !isSigned         ? ""
-                                  : negative        ? "-"
-                                  : directive.plus  ? "+"
-                                  : directive.space ? " "
-                                                    : "";
-    Pad(out, directive, sign, std::string_view(buffer, static_cast<std::size_t>(end - buffer)),
-        true);
+    Pad(out, directive, isSigned ? SignOf(directive, negative) : "",
+        std::string_view(buffer, static_cast<std::size_t>(end - buffer)), true);
     return;
   }
   std::string digits(buffer, end);
@@ -160,7 +160,7 @@ void FormatInteger(std::string& out, const Directive& directive, const FormatArg
     }
   }
   if (isSigned) {
-    prefix = negative ? "-" : directive.plus ? "+" : directive.space ? " " : "";
+    prefix = SignOf(directive, negative);
   } else if (directive.alternate && magnitude != 0) {
     prefix = directive.conversion == 'x' ? "0x" : directive.conversion == 'X' ? "0X" : "";
     if (directive.conversion == 'o' && (digits.empty() || digits[0] != '0')) {
@@ -205,12 +205,8 @@ void FormatReal(std::string& out, const Directive& directive, const FormatArg* a
     }
     auto [end, ec] = std::to_chars(buffer, buffer + size, magnitude, format, precision);
     if (!directive.alternate && !upper) {
-      const std::string_view prefix = negative          ? "-"
-                                      : directive.plus  ? "+"
-                                      : directive.space ? " "
-                                                        : "";
-      Pad(out, directive, prefix, std::string_view(buffer, static_cast<std::size_t>(end - buffer)),
-          true);
+      Pad(out, directive, SignOf(directive, negative),
+          std::string_view(buffer, static_cast<std::size_t>(end - buffer)), true);
       return;
     }
     body.assign(buffer, end);
@@ -226,11 +222,7 @@ void FormatReal(std::string& out, const Directive& directive, const FormatArg* a
       }
     }
   }
-  const std::string_view prefix = negative          ? "-"
-                                  : directive.plus  ? "+"
-                                  : directive.space ? " "
-                                                    : "";
-  Pad(out, directive, prefix, body, std::isfinite(magnitude));
+  Pad(out, directive, SignOf(directive, negative), body, std::isfinite(magnitude));
 }
 
 void FormatText(std::string& out, const Directive& directive, const FormatArg* arg) {

@@ -49,43 +49,41 @@ void AddPad(const Library& library, const PadInstance& pad, Box& box) {
 // Enough cells that handing a piece to a thread costs little against their boxes.
 constexpr std::size_t kCellsPerPiece = 64;
 
-}  // namespace
-
 void ComputeCellExtent(const Library& library, Cell& cell) {
   const KeyIndexes& keys = library.keys;
-  {
-    for (std::size_t g = 0; g < cell.graphics.size() && g < kMaxGraphics; ++g) {
-      CellGraphic& graphic = cell.graphics[g];
-      if (graphic.name.empty()) {
-        break;  // the graphics list ends at the first unnamed graphic
-      }
-      Box box;
-      for (const LayerSlot& slot : graphic.layers) {
-        for (const int i : keys.cellLines.Find(slot.key)) {
-          const Line& line = library.cellLines[static_cast<std::size_t>(i)];
-          box.Add(line.x1, line.y1);
-          box.Add(line.x2, line.y2);
-        }
-        for (const int i : keys.cellArcs.Find(slot.key)) {
-          const CellArc& arc = library.cellArcs[static_cast<std::size_t>(i)];
-          box.Add(arc.minX, arc.minY, arc.maxX, arc.maxY);
-        }
-        for (const int i : keys.cellCircles.Find(slot.key)) {
-          const Circle& circle = library.cellCircles[static_cast<std::size_t>(i)];
-          box.Add(circle.centerX - circle.radius, circle.centerY - circle.radius,
-                  circle.centerX + circle.radius, circle.centerY + circle.radius);
-        }
-        for (const int i : keys.cellPads.Find(slot.key)) {
-          AddPad(library, library.cellPads[static_cast<std::size_t>(i)], box);
-        }
-      }
-      graphic.minX = box.minX;
-      graphic.minY = box.minY;
-      graphic.maxX = box.maxX;
-      graphic.maxY = box.maxY;
+  for (std::size_t g = 0; g < cell.graphics.size() && g < kMaxGraphics; ++g) {
+    CellGraphic& graphic = cell.graphics[g];
+    if (graphic.name.empty()) {
+      break;  // the graphics list ends at the first unnamed graphic
     }
+    Box box;
+    for (const LayerSlot& slot : graphic.layers) {
+      for (const int i : keys.cellLines.Find(slot.key)) {
+        const Line& line = library.cellLines[static_cast<std::size_t>(i)];
+        box.Add(line.x1, line.y1);
+        box.Add(line.x2, line.y2);
+      }
+      for (const int i : keys.cellArcs.Find(slot.key)) {
+        const CellArc& arc = library.cellArcs[static_cast<std::size_t>(i)];
+        box.Add(arc.minX, arc.minY, arc.maxX, arc.maxY);
+      }
+      for (const int i : keys.cellCircles.Find(slot.key)) {
+        const Circle& circle = library.cellCircles[static_cast<std::size_t>(i)];
+        box.Add(circle.centerX - circle.radius, circle.centerY - circle.radius,
+                circle.centerX + circle.radius, circle.centerY + circle.radius);
+      }
+      for (const int i : keys.cellPads.Find(slot.key)) {
+        AddPad(library, library.cellPads[static_cast<std::size_t>(i)], box);
+      }
+    }
+    graphic.minX = box.minX;
+    graphic.minY = box.minY;
+    graphic.maxX = box.maxX;
+    graphic.maxY = box.maxY;
   }
 }
+
+}  // namespace
 
 void ComputeCellExtents(Library& library, ThreadPool& pool) {
   // Each cell's box reads the shared items and writes that cell alone.
@@ -95,9 +93,8 @@ void ComputeCellExtents(Library& library, ThreadPool& pool) {
 }
 
 void ComputeCellExtents(Library& library) {
-  for (Cell& cell : library.cells) {
-    ComputeCellExtent(library, cell);
-  }
+  ThreadPool alone(1);
+  ComputeCellExtents(library, alone);
 }
 
 }  // namespace lorventa

@@ -12,7 +12,6 @@ constexpr double kEmptyExtent = 1000000;
 class ThreadPool;
 
 // Reads the items through library.keys: the caller builds the key indexes first.
-void ComputeCellExtent(const Library& library, Cell& cell);
 void ComputeCellExtents(Library& library);
 // The same, cells side by side on the pool's threads.
 void ComputeCellExtents(Library& library, ThreadPool& pool);

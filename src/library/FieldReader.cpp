@@ -165,17 +165,12 @@ std::optional<std::string_view> ListCursor::Next() {
   return list;
 }
 
-FieldReader ListCursor::Fields(FileUnits units) const {
-  if (mIndex == nullptr) {
-    return FieldReader(mCurrentText, units);
-  }
-  return FieldReader(mCurrentText, units, mIndex, mCurrent, mIndex->At(mCurrent).end, nullptr);
-}
-
 FieldReader ListCursor::Fields(const ParseContext& context) const {
-  FieldReader fields = Fields(context.units);
-  fields.mContext = &context;
-  return fields;
+  if (mIndex == nullptr) {
+    return FieldReader(mCurrentText, context.units, nullptr, 0, 0, &context);
+  }
+  return FieldReader(mCurrentText, context.units, mIndex, mCurrent, mIndex->At(mCurrent).end,
+                     &context);
 }
 
 bool IsListOf(std::string_view list, std::string_view keyword) {
@@ -569,20 +564,7 @@ FieldResult<int> FieldReader::Integer(Keyword keyword,
                                       const KeywordHit& hit,
                                       int missingCode,
                                       int runsToEndCode) const {
-  std::string_view value;
-  ReadStatus failure;
-  double plain = 0;
-  switch (FindValue(keyword, hit, missingCode, runsToEndCode, value, failure, &plain)) {
-    case ValueState::Plain:
-      return TruncateToInt(plain);
-    case ValueState::Found:
-      return TruncateToInt(NumberIn(value, keyword.Text()));
-    case ValueState::Absent:
-      return 0;
-    case ValueState::Failed:
-      break;
-  }
-  return std::unexpected(failure);
+  return MapField(Number(keyword, hit, missingCode, runsToEndCode, 0), TruncateToInt);
 }
 
 FieldResult<PointField> FieldReader::PointAt(std::size_t keywordAt,

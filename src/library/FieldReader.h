@@ -58,9 +58,7 @@ class ListCursor {
   ListCursor(std::string_view text, std::size_t from, const ListIndex* index = nullptr);
 
   std::optional<std::string_view> Next();
-  // The fields of the list Next gave last; with a context, its values that are no number are
-  // logged.
-  FieldReader Fields(FileUnits units) const;
+  // The fields of the list Next gave last; its values that are no number are logged.
   FieldReader Fields(const ParseContext& context) const;
   bool RunsPast() const { return mRunsPast; }
   std::size_t Position() const { return mPosition; }

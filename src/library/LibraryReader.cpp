@@ -123,6 +123,8 @@ ReadStatus ApplyRecord(RecordKind kind, ParsedRecord& parsed, Library& library, 
   return ReadStatus::Accepted();
 }
 
+constexpr std::size_t kRecordKinds = static_cast<std::size_t>(RecordKind::Component) + 1;
+
 // What a sample of a kind's records holds, to be scaled to all of them.
 struct ItemCounts {
   std::size_t pads = 0;
@@ -153,16 +155,16 @@ void ReserveCollections(const std::vector<CutRecord>& records, FileUnits units, 
   constexpr std::size_t kSampledBytes = std::size_t{1} << 20;  // smaller kinds simply grow
   constexpr std::size_t kSamples = 48;
   constexpr RecordKind kKinds[] = {RecordKind::Pattern, RecordKind::Symbol, RecordKind::Component};
+  std::size_t counts[kRecordKinds] = {};
+  std::size_t kindBytes[kRecordKinds] = {};
+  for (const CutRecord& record : records) {
+    ++counts[static_cast<std::size_t>(record.kind)];
+    kindBytes[static_cast<std::size_t>(record.kind)] += record.text.size();
+  }
   ListIndex lists;
   for (const RecordKind kind : kKinds) {
-    std::size_t count = 0;
-    std::size_t bytes = 0;
-    for (const CutRecord& record : records) {
-      if (record.kind == kind) {
-        ++count;
-        bytes += record.text.size();
-      }
-    }
+    const std::size_t count = counts[static_cast<std::size_t>(kind)];
+    const std::size_t bytes = kindBytes[static_cast<std::size_t>(kind)];
     if (kind == RecordKind::Pattern) {
       library.cells.reserve(count);
     } else if (kind == RecordKind::Symbol) {

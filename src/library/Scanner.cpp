@@ -324,6 +324,34 @@ std::uint64_t Above(std::uint64_t mask, int bit) {
   return bit >= 63 ? 0 : mask & (~std::uint64_t{0} << (bit + 1));
 }
 
+// The bytes of a block that lie inside strings, for a block where no backslash can move a string's
+// end: every quote opens or closes one. inString: the block starts inside a string.
+std::uint64_t QuotedBytes(std::uint64_t quotes, bool inString) {
+  std::uint64_t quoted = quotes;
+  for (int shift = 1; shift < 64; shift *= 2) {
+    quoted ^= quoted << shift;
+  }
+  return inString ? ~quoted : quoted;
+}
+
+// Just past the string whose quote is bit of the block at block, among the quotes of the block
+// still to be read: most strings end at the next of them with no backslash before it; the others
+// are read to their end. npos: the string does not close.
+std::size_t StringEnd(std::string_view text,
+                      std::size_t block,
+                      const ListBytes& bytes,
+                      std::uint64_t quotes,
+                      int bit) {
+  const std::uint64_t laterQuotes = Above(quotes, bit);
+  if (laterQuotes != 0) {
+    const int closing = std::countr_zero(laterQuotes);
+    if ((Above(bytes.escape, bit) & ((std::uint64_t{1} << closing) - 1)) == 0) {
+      return block + static_cast<std::size_t>(closing) + 1;
+    }
+  }
+  return SkipQuoted(text, block + static_cast<std::size_t>(bit));
+}
+
 }  // namespace
 
 namespace {
@@ -399,13 +427,7 @@ std::size_t ListIndex::Build(std::string_view text) {
     };
     if (bytes.escape == 0 || (!inString && bytes.quote == 0)) {
       // Without backslashes every quote opens or closes a string.
-      std::uint64_t quoted = bytes.quote;
-      for (int shift = 1; shift < 64; shift *= 2) {
-        quoted ^= quoted << shift;
-      }
-      if (inString) {
-        quoted = ~quoted;
-      }
+      const std::uint64_t quoted = QuotedBytes(bytes.quote, inString);
       inString = (quoted >> 63) != 0;
       visit((bytes.open | bytes.close) & ~quoted);
       block += 64;
@@ -427,20 +449,7 @@ std::size_t ListIndex::Build(std::string_view text) {
       if (!visit(before) || quotes == 0) {
         break;
       }
-      // Most strings end at the next quote of these 64 bytes, with no backslash before it.
-      const int bit = __builtin_ctzll(quotes);
-      const std::size_t at = block + static_cast<std::size_t>(bit);
-      const std::uint64_t laterQuotes = Above(quotes, bit);
-      std::size_t after = std::string_view::npos;
-      if (laterQuotes != 0) {
-        const int closing = __builtin_ctzll(laterQuotes);
-        if ((Above(bytes.escape, bit) & ((std::uint64_t{1} << closing) - 1)) == 0) {
-          after = block + static_cast<std::size_t>(closing) + 1;
-        }
-      }
-      if (after == std::string_view::npos) {
-        after = SkipQuoted(text, at);
-      }
+      const std::size_t after = StringEnd(text, block, bytes, quotes, std::countr_zero(quotes));
       if (after == std::string_view::npos) {
         next = size;  // the rest of the text is one unclosed string
         break;
@@ -556,13 +565,7 @@ std::size_t BalancedListLength(std::string_view text, std::size_t open, const Li
   while (block + 64 <= size) {
     const ListBytes bytes = FindListBytes(data + block, 64);
     if (bytes.escape == 0 || (!inString && bytes.quote == 0)) {
-      std::uint64_t quoted = bytes.quote;
-      for (int shift = 1; shift < 64; shift *= 2) {
-        quoted ^= quoted << shift;
-      }
-      if (inString) {
-        quoted = ~quoted;
-      }
+      const std::uint64_t quoted = QuotedBytes(bytes.quote, inString);
       const std::uint64_t opens = bytes.open & ~quoted;
       const std::uint64_t closes = bytes.close & ~quoted;
       inString = (quoted >> 63) != 0;
@@ -611,19 +614,7 @@ std::size_t BalancedListLength(std::string_view text, std::size_t open, const Li
       if (quotes == 0) {
         break;
       }
-      const int bit = std::countr_zero(quotes);
-      const std::size_t at = block + static_cast<std::size_t>(bit);
-      const std::uint64_t laterQuotes = Above(quotes, bit);
-      std::size_t after = std::string_view::npos;
-      if (laterQuotes != 0) {
-        const int closing = std::countr_zero(laterQuotes);
-        if ((Above(bytes.escape, bit) & ((std::uint64_t{1} << closing) - 1)) == 0) {
-          after = block + static_cast<std::size_t>(closing) + 1;
-        }
-      }
-      if (after == std::string_view::npos) {
-        after = SkipQuoted(text, at);
-      }
+      const std::size_t after = StringEnd(text, block, bytes, quotes, std::countr_zero(quotes));
       if (after == std::string_view::npos) {
         return std::string_view::npos;  // the list runs past the end inside a string
       }

@@ -46,14 +46,12 @@ class FileText {
 };
 
 bool FileText::Read(const std::filesystem::path& file) {
-  // A folder opens too, with a size no buffer can take.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) {
-    return false;
-  }
-  const FileDescriptor fd(open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  // A folder opens too, with a size no buffer can take, and a FIFO would wait for a writer: the
+  // type is checked on the opened descriptor, so the file cannot be swapped in between.
+  const FileDescriptor fd(open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   struct stat status {};
-  if (fd.Get() < 0 || fstat(fd.Get(), &status) != 0 || status.st_size < 0) {
+  if (fd.Get() < 0 || fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode)
+      || status.st_size < 0) {
     return false;
   }
   const auto wanted = static_cast<std::size_t>(status.st_size);
