@@ -299,6 +299,7 @@ ReadStatus ApplyCell(ParsedCell& parsed,
                      const ReadStatus& status,
                      const StyleUses& styles,
                      Library& library,
+                     ItemPieces& pieces,
                      MessageLog& log) {
   std::vector<int> indexes;
   if (const ReadStatus resolved = styles.Resolve(library, indexes); !resolved.Ok()) {
@@ -312,9 +313,8 @@ ReadStatus ApplyCell(ParsedCell& parsed,
   }
   parsed.graphics.ResolveStyles(indexes);
   LogSkippedVias(parsed, log);
-  AppendMoved(library.cellPads, parsed.pads);
-  parsed.graphics.MoveInto(library.cellLines, library.cellArcs, library.cellCircles,
-                           library.cellPolys, library.cellAttrs, library.cellTexts);
+  pieces.cellPads.push_back(std::move(parsed.pads));
+  pieces.cellGraphics.Add(parsed.graphics);
   const int cellIndex = static_cast<int>(library.cells.size());
   library.cells.push_back(std::move(parsed.cell));
   library.cellNames.Add(library.cells.back().name, cellIndex);
@@ -328,7 +328,11 @@ ReadStatus ReadCell(std::string_view record, ReadContext& context) {
   const ReadStatus status =
       ParseCell(record, lone.context, static_cast<int>(context.library.cells.size()), parsed);
   context.log.Write(lone.log);
-  return ApplyCell(parsed, status, lone.styles, context.library, context.log);
+  ItemPieces pieces;
+  const ReadStatus applied =
+      ApplyCell(parsed, status, lone.styles, context.library, pieces, context.log);
+  JoinItemPieces(pieces, context.library);
+  return applied;
 }
 
 }  // namespace lorventa

@@ -4,6 +4,7 @@
 // that fails leaves the library as it was.
 
 #include "library/GraphicItems.h"
+#include "library/ItemPieces.h"
 #include "library/ReaderCodes.h"
 
 #include <array>
@@ -87,12 +88,14 @@ ReadStatus ParseCell(std::string_view record,
                      const ParseContext& context,
                      int cellIndex,
                      ParsedCell& parsed);
-// Appends the parsed cell and logs what it lost, or returns why it fails: the first style it
-// names that the library lacks, else the status its parse ended with.
+// Appends the parsed cell to the library and its items to pieces and logs what it lost, or returns
+// why it fails: the first style it names that the library lacks, else the status its parse ended
+// with.
 ReadStatus ApplyCell(ParsedCell& parsed,
                      const ReadStatus& status,
                      const StyleUses& styles,
                      Library& library,
+                     ItemPieces& pieces,
                      MessageLog& log);
 // Both, for a record read on its own.
 ReadStatus ReadCell(std::string_view record, ReadContext& context);

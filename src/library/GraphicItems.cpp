@@ -380,20 +380,6 @@ void GraphicItemLists::ResolveStyles(const std::vector<int>& styles) {
   }
 }
 
-void GraphicItemLists::MoveInto(std::vector<Line>& lineList,
-                                std::vector<Arc>& arcList,
-                                std::vector<Circle>& circleList,
-                                std::vector<Poly>& polyList,
-                                std::vector<Attr>& attrList,
-                                std::vector<Text>& textList) {
-  AppendMoved(lineList, lines);
-  AppendMoved(arcList, arcs);
-  AppendMoved(circleList, circles);
-  AppendMoved(polyList, polys);
-  AppendMoved(attrList, attrs);
-  AppendMoved(textList, texts);
-}
-
 void Box::Include(double x, double y) {
   minX = std::min(minX, x);
   minY = std::min(minY, y);

@@ -8,7 +8,6 @@
 #include "library/Library.h"
 #include "library/ReaderCodes.h"
 
-#include <iterator>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -81,13 +80,6 @@ struct GraphicItemLists {
 
   // The styles' numbers in the library, by the record's numbers.
   void ResolveStyles(const std::vector<int>& styles);
-  // Appended to the library's collections of one owner, in order.
-  void MoveInto(std::vector<Line>& lineList,
-                std::vector<Arc>& arcList,
-                std::vector<Circle>& circleList,
-                std::vector<Poly>& polyList,
-                std::vector<Attr>& attrList,
-                std::vector<Text>& textList);
 };
 
 // Where one owner's items go, with the key they carry. The box, when given, grows with every
@@ -97,17 +89,6 @@ struct GraphicTarget {
   GraphicItemLists& items;
   Box* box = nullptr;
 };
-
-// Moves every item of from to the end of to.
-template <class Item>
-void AppendMoved(std::vector<Item>& to, std::vector<Item>& from) {
-  if (to.empty() && to.capacity() <= from.capacity()) {
-    to.swap(from);
-    return;
-  }
-  to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
-  from.clear();
-}
 
 // The kind of an item list by its keyword; nullopt for any other list.
 std::optional<GraphicKind> ClassifyGraphic(std::string_view item, const GraphicRules& rules);

@@ -1,11 +1,11 @@
 #include "library/LibraryReader.h"
 
 #include "core/Cp1251.h"
-#include "core/HugePages.h"
 #include "core/ThreadPool.h"
 #include "library/CellExtents.h"
 #include "library/CellReader.h"
 #include "library/FieldReader.h"
+#include "library/ItemPieces.h"
 #include "library/PartReader.h"
 #include "library/PartSummaries.h"
 #include "library/Scanner.h"
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -94,7 +95,11 @@ ParsedRecord ParseRecord(const CutRecord& record, FileUnits units, ListIndex& li
   return parsed;
 }
 
-ReadStatus ApplyRecord(RecordKind kind, ParsedRecord& parsed, Library& library, MessageLog& log) {
+ReadStatus ApplyRecord(RecordKind kind,
+                       ParsedRecord& parsed,
+                       Library& library,
+                       ItemPieces& pieces,
+                       MessageLog& log) {
   log.Write(parsed.log);
   switch (kind) {
     case RecordKind::PadStyle:
@@ -110,144 +115,17 @@ ReadStatus ApplyRecord(RecordKind kind, ParsedRecord& parsed, Library& library, 
       return parsed.status;
     case RecordKind::Pattern:
       return ApplyCell(std::get<ParsedCell>(parsed.content), parsed.status, parsed.styles, library,
-                       log);
+                       pieces, log);
     case RecordKind::Symbol:
       return ApplySymbol(std::get<ParsedSymbol>(parsed.content), parsed.status, parsed.styles,
-                         library);
+                         library, pieces);
     case RecordKind::Component:
       return ApplyPart(std::get<ParsedPart>(parsed.content), parsed.status, parsed.styles, library,
-                       log);
+                       pieces, log);
     case RecordKind::Unknown:
       break;
   }
   return ReadStatus::Accepted();
-}
-
-constexpr std::size_t kRecordKinds = static_cast<std::size_t>(RecordKind::Component) + 1;
-
-// What a sample of a kind's records holds, to be scaled to all of them.
-struct ItemCounts {
-  std::size_t pads = 0;
-  std::size_t pins = 0;
-  std::size_t lines = 0;
-  std::size_t arcs = 0;
-  std::size_t circles = 0;
-  std::size_t polys = 0;
-  std::size_t attrs = 0;
-  std::size_t texts = 0;
-};
-
-void CountItems(const GraphicItemLists& graphics, ItemCounts& counts) {
-  counts.lines += graphics.lines.size();
-  counts.arcs += graphics.arcs.size();
-  counts.circles += graphics.circles.size();
-  counts.polys += graphics.polys.size();
-  counts.attrs += graphics.attrs.size();
-  counts.texts += graphics.texts.size();
-}
-
-// The items of a large library are appended record by record; collections that double as they go
-// copy every item once more and touch twice the memory. So a few records of each kind, spread over
-// the file, are parsed ahead (parsing has no effect but its result) and every collection is given
-// room for what its records, by their size, are likely to hold. Only the capacity depends on the
-// guess.
-void ReserveCollections(const std::vector<CutRecord>& records, FileUnits units, Library& library) {
-  constexpr std::size_t kSampledBytes = std::size_t{1} << 20;  // smaller kinds simply grow
-  constexpr std::size_t kSamples = 48;
-  constexpr RecordKind kKinds[] = {RecordKind::Pattern, RecordKind::Symbol, RecordKind::Component};
-  std::size_t counts[kRecordKinds] = {};
-  std::size_t kindBytes[kRecordKinds] = {};
-  for (const CutRecord& record : records) {
-    ++counts[static_cast<std::size_t>(record.kind)];
-    kindBytes[static_cast<std::size_t>(record.kind)] += record.text.size();
-  }
-  ListIndex lists;
-  for (const RecordKind kind : kKinds) {
-    const std::size_t count = counts[static_cast<std::size_t>(kind)];
-    const std::size_t bytes = kindBytes[static_cast<std::size_t>(kind)];
-    if (kind == RecordKind::Pattern) {
-      library.cells.reserve(count);
-    } else if (kind == RecordKind::Symbol) {
-      library.symbols.reserve(count);
-    } else {
-      library.parts.reserve(count);
-    }
-    if (bytes < kSampledBytes) {
-      continue;
-    }
-    ItemCounts sample;
-    std::size_t sampleBytes = 0;
-    std::size_t seen = 0;
-    std::size_t next = 0;
-    for (const CutRecord& record : records) {
-      if (record.kind != kind) {
-        continue;
-      }
-      if (seen++ != next) {
-        continue;
-      }
-      next = seen * count / kSamples + 1;
-      ParsedRecord parsed = ParseRecord(record, units, lists);
-      if (!parsed.status.Ok()) {
-        continue;
-      }
-      sampleBytes += record.text.size();
-      if (auto* cell = std::get_if<ParsedCell>(&parsed.content)) {
-        sample.pads += cell->pads.size();
-        CountItems(cell->graphics, sample);
-      } else if (auto* symbol = std::get_if<ParsedSymbol>(&parsed.content)) {
-        sample.pins += symbol->pins.size();
-        CountItems(symbol->graphics, sample);
-      } else if (auto* part = std::get_if<ParsedPart>(&parsed.content)) {
-        sample.pins += part->pins.size();
-        sample.attrs += part->attrs.size();
-      }
-    }
-    if (sampleBytes == 0) {
-      continue;
-    }
-    // A tenth more than the sample's share, so that a guess a little short does not double a
-    // collection at the end; room never used is never touched.
-    const auto scaled = [&](std::size_t items) {
-      return static_cast<std::size_t>(static_cast<double>(items) * 1.1 * static_cast<double>(bytes)
-                                      / static_cast<double>(sampleBytes));
-    };
-    if (kind == RecordKind::Pattern) {
-      library.cellPads.reserve(scaled(sample.pads));
-      library.cellLines.reserve(scaled(sample.lines));
-      library.cellArcs.reserve(scaled(sample.arcs));
-      library.cellCircles.reserve(scaled(sample.circles));
-      library.cellPolys.reserve(scaled(sample.polys));
-      library.cellAttrs.reserve(scaled(sample.attrs));
-      library.cellTexts.reserve(scaled(sample.texts));
-    } else if (kind == RecordKind::Symbol) {
-      library.symbolPins.reserve(scaled(sample.pins));
-      library.symbolLines.reserve(scaled(sample.lines));
-      library.symbolArcs.reserve(scaled(sample.arcs));
-      library.symbolCircles.reserve(scaled(sample.circles));
-      library.symbolPolys.reserve(scaled(sample.polys));
-      library.symbolAttrs.reserve(scaled(sample.attrs));
-      library.symbolTexts.reserve(scaled(sample.texts));
-    } else {
-      library.partPins.reserve(scaled(sample.pins));
-      library.partAttrs.reserve(scaled(sample.attrs));
-    }
-  }
-}
-
-// The collections reserved above are filled once from start to end while records are applied,
-// on the one thread that applies them: advised for huge pages, they fault once every 2 MB instead
-// of every 4 KB.
-void AdviseReservedCollections(Library& library) {
-  const auto advise = [](auto&... collections) {
-    (AdviseHugePages(collections.data(), collections.capacity() * sizeof(*collections.data())),
-     ...);
-  };
-  advise(library.cells, library.cellPads, library.cellLines, library.cellArcs, library.cellCircles,
-         library.cellPolys, library.cellAttrs, library.cellTexts, library.symbols,
-         library.symbolPins, library.symbolLines, library.symbolArcs, library.symbolCircles,
-         library.symbolPolys, library.symbolAttrs, library.symbolTexts, library.parts,
-         library.partPins, library.partAttrs);
 }
 
 // Lists that stand beside the library list in a board or schematic file, never inside it.
@@ -318,7 +196,19 @@ RecordKind ClassifyRecord(std::string_view record) {
   return RecordKind::Unknown;
 }
 
-void SortPadStyles(Library& library) {
+namespace {
+
+void RenumberPads(std::span<PadInstance> pads, const std::vector<int>& newIndex) {
+  for (PadInstance& pad : pads) {
+    if (pad.padStyle >= 0 && static_cast<std::size_t>(pad.padStyle) < newIndex.size()) {
+      pad.padStyle = newIndex[static_cast<std::size_t>(pad.padStyle)];
+    }
+  }
+}
+
+}  // namespace
+
+void SortPadStyles(Library& library, ItemPieces& waiting) {
   std::vector<int> order(library.padStyles.size());
   for (std::size_t i = 0; i < order.size(); ++i) {
     order[i] = static_cast<int>(i);
@@ -336,15 +226,19 @@ void SortPadStyles(Library& library) {
   }
   library.padStyles = std::move(sorted);
   // A pattern may come before the first text style; its pads keep their own styles.
-  for (PadInstance& pad : library.cellPads) {
-    if (pad.padStyle >= 0 && static_cast<std::size_t>(pad.padStyle) < newIndex.size()) {
-      pad.padStyle = newIndex[static_cast<std::size_t>(pad.padStyle)];
-    }
+  RenumberPads(library.cellPads, newIndex);
+  for (std::vector<PadInstance>& pads : waiting.cellPads) {
+    RenumberPads(pads, newIndex);
   }
   library.padStyleNames.Clear();
   for (std::size_t i = 0; i < library.padStyles.size(); ++i) {
     library.padStyleNames.Add(library.padStyles[i].name, static_cast<int>(i));
   }
+}
+
+void SortPadStyles(Library& library) {
+  ItemPieces none;
+  SortPadStyles(library, none);
 }
 
 std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileText,
@@ -425,16 +319,19 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
     unclosed = Unclosed(fileText, libraryOpen);  // a library list without a record and its ")"
   }
 
-  ReserveCollections(records, *units, library);
-  AdviseReservedCollections(library);
-
   // Records are parsed on every thread, each into a list index of its own that it keeps from
   // one record to the next, and applied here one after another in file order; the first that
-  // fails ends the reading, and no record after it is applied.
+  // fails ends the reading, and no record after it is applied. Their items wait as parsed until
+  // every record is applied, and are then joined to the library's collections.
   LibraryReadResult result;
   bool padStylesSorted = false;
   bool failed = false;
   ThreadPool pool(threads);
+  ItemPieces pieces;
+  pieces.cellPads.reserve(static_cast<std::size_t>(cells));
+  pieces.symbolPins.reserve(static_cast<std::size_t>(symbols));
+  pieces.partPins.reserve(static_cast<std::size_t>(parts));
+  pieces.partAttrs.reserve(static_cast<std::size_t>(parts));
   OrderedMap(
       pool, records.size(),
       [&records, units = *units](std::size_t i) {
@@ -446,10 +343,10 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
         if (record.kind == RecordKind::TextStyle && !padStylesSorted) {
           // P-CAD writes text styles before patterns, so every cell pad resolves against this
           // order.
-          SortPadStyles(library);
+          SortPadStyles(library, pieces);
           padStylesSorted = true;
         }
-        const ReadStatus status = ApplyRecord(record.kind, parsed, library, log);
+        const ReadStatus status = ApplyRecord(record.kind, parsed, library, pieces, log);
         if (!status.Ok()) {
           const char* stop = status.stop != nullptr ? status.stop : record.text.data();
           result.errorCode = status.code;
@@ -463,6 +360,7 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
         return !failed;
       },
       MapWindow{.grain = kRecordsPerGrain});
+  JoinItemPieces(pieces, library, pool);
   if (failed) {
     return result;
   }

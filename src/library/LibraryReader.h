@@ -16,6 +16,8 @@
 
 namespace lorventa {
 
+struct ItemPieces;
+
 // The keyword that selects a record's reader, compared without regard to case.
 enum class RecordKind { Unknown, PadStyle, ViaStyle, TextStyle, Pattern, Symbol, Component };
 RecordKind ClassifyRecord(std::string_view record);
@@ -23,6 +25,8 @@ RecordKind ClassifyRecord(std::string_view record);
 // Ascending by name (byte values), equal names in their old order. The pad-style index of every
 // cell pad already read follows its style to the new place.
 void SortPadStyles(Library& library);
+// The same while the pads of the cells applied so far wait in pieces.
+void SortPadStyles(Library& library, ItemPieces& waiting);
 
 // A record, or the library list, that the file ends inside, or that takes the library list's own
 // closing parenthesis for its own: one ")" missing, or a file cut short.

@@ -5,6 +5,7 @@
 #include "library/Scanner.h"
 
 #include <algorithm>
+#include <span>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -393,8 +394,8 @@ class PartParser {
 // log lines, in the order one reading of the record meets them.
 class PartApplier {
  public:
-  PartApplier(ParsedPart& parsed, Library& library, MessageLog& log)
-      : mParsed(parsed), mPart(parsed.part), mLibrary(library), mLog(log) {}
+  PartApplier(ParsedPart& parsed, Library& library, const ItemPieces& pieces, MessageLog& log)
+      : mParsed(parsed), mPart(parsed.part), mLibrary(library), mPieces(pieces), mLog(log) {}
 
   // The stages the parse passed, and what it read of the stage it ended in.
   void Apply() {
@@ -491,8 +492,8 @@ class PartApplier {
 
   // The pads of the cell's first graphic's multi-layer, by pad number: the first pad of each
   // number, and the first after it whose designator differs from the first's. One cell reader
-  // appends all pads of a cell graphic by graphic and cells follow in index order, so cellPads is
-  // in key order and the pads of one key are one run found by binary search.
+  // appends all pads of a cell graphic by graphic and cells follow in index order, so the cell's
+  // pads are in key order and the pads of one key are one run found by binary search.
   void IndexCellPads() {
     if (mPart.cell == kNoIndex) {
       return;
@@ -502,7 +503,8 @@ class PartApplier {
       return;
     }
     const ItemKey key = LayerKey::For(mPart.cell, 0, kPadLayer);
-    const auto& pads = mLibrary.cellPads;
+    mCellPads = mPieces.PadsOfCell(mLibrary, mPart.cell);
+    const std::span<const PadInstance> pads = mCellPads;
     const auto first =
         std::lower_bound(pads.begin(), pads.end(), key,
                          [](const PadInstance& pad, ItemKey k) { return pad.key < k; });
@@ -526,14 +528,14 @@ class PartApplier {
     if (found == mPads.end()) {
       return nullptr;
     }
-    const PadInstance& first = mLibrary.cellPads[static_cast<std::size_t>(found->second.first)];
+    const PadInstance& first = mCellPads[static_cast<std::size_t>(found->second.first)];
     if (first.pinDes != des) {
       return &first;
     }
     // Every pad before `other` carries the first's designator, which is des.
     return found->second.other == kNoIndex
                ? nullptr
-               : &mLibrary.cellPads[static_cast<std::size_t>(found->second.other)];
+               : &mCellPads[static_cast<std::size_t>(found->second.other)];
   }
 
   // Every unreplaced pin of designator des takes the pad number; but when a pad of that number
@@ -585,7 +587,9 @@ class PartApplier {
   ParsedPart& mParsed;
   Part& mPart;
   Library& mLibrary;
+  const ItemPieces& mPieces;
   MessageLog& mLog;
+  std::span<const PadInstance> mCellPads;  // the pads mPads indexes
   std::unordered_map<int, PadsOfNumber> mPads;
 };
 
@@ -603,8 +607,9 @@ ReadStatus ApplyPart(ParsedPart& parsed,
                      const ReadStatus& status,
                      const StyleUses& styles,
                      Library& library,
+                     ItemPieces& pieces,
                      MessageLog& log) {
-  PartApplier(parsed, library, log).Apply();
+  PartApplier(parsed, library, pieces, log).Apply();
   // Only attributes name styles, and they are the last part of the record.
   std::vector<int> indexes;
   if (const ReadStatus resolved = styles.Resolve(library, indexes); !resolved.Ok()) {
@@ -616,8 +621,8 @@ ReadStatus ApplyPart(ParsedPart& parsed,
   for (Attr& attr : parsed.attrs) {
     attr.textStyle = indexes[static_cast<std::size_t>(attr.textStyle)];
   }
-  AppendMoved(library.partPins, parsed.pins);
-  AppendMoved(library.partAttrs, parsed.attrs);
+  pieces.partPins.push_back(std::move(parsed.pins));
+  pieces.partAttrs.push_back(std::move(parsed.attrs));
   library.parts.push_back(std::move(parsed.part));
   return ReadStatus::Accepted();
 }
@@ -628,7 +633,11 @@ ReadStatus ReadPart(std::string_view record, ReadContext& context) {
   const ReadStatus status =
       ParsePart(record, lone.context, static_cast<int>(context.library.parts.size()), parsed);
   context.log.Write(lone.log);
-  return ApplyPart(parsed, status, lone.styles, context.library, context.log);
+  ItemPieces pieces;
+  const ReadStatus applied =
+      ApplyPart(parsed, status, lone.styles, context.library, pieces, context.log);
+  JoinItemPieces(pieces, context.library);
+  return applied;
 }
 
 }  // namespace lorventa

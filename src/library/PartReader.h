@@ -5,6 +5,7 @@
 // date, and relies on cellPads being in key order (each cell's pads are appended together, graphic
 // by graphic).
 
+#include "library/ItemPieces.h"
 #include "library/ReaderCodes.h"
 
 #include <cstddef>
@@ -87,13 +88,15 @@ ReadStatus ParsePart(std::string_view record,
                      const ParseContext& context,
                      int partIndex,
                      ParsedPart& parsed);
-// Cross-checks the parsed part against the symbols and cells of the library, logging as it goes,
-// and appends it; or returns why it fails: the first style it names that the library lacks, else
-// the status its parse ended with.
+// Cross-checks the parsed part against the symbols and cells of the library (the pads of cells
+// still waiting in pieces are found there), logging as it goes, and appends it to the library and
+// its items to pieces; or returns why it fails: the first style it names that the library lacks,
+// else the status its parse ended with.
 ReadStatus ApplyPart(ParsedPart& parsed,
                      const ReadStatus& status,
                      const StyleUses& styles,
                      Library& library,
+                     ItemPieces& pieces,
                      MessageLog& log);
 // Both, for a record read on its own.
 ReadStatus ReadPart(std::string_view record, ReadContext& context);

@@ -301,7 +301,8 @@ ReadStatus ParseSymbol(std::string_view record,
 ReadStatus ApplySymbol(ParsedSymbol& parsed,
                        const ReadStatus& status,
                        const StyleUses& styles,
-                       Library& library) {
+                       Library& library,
+                       ItemPieces& pieces) {
   std::vector<int> indexes;
   if (const ReadStatus resolved = styles.Resolve(library, indexes); !resolved.Ok()) {
     return resolved;
@@ -314,9 +315,8 @@ ReadStatus ApplySymbol(ParsedSymbol& parsed,
     pin.nameTextStyle = indexes[static_cast<std::size_t>(pin.nameTextStyle)];
   }
   parsed.graphics.ResolveStyles(indexes);
-  AppendMoved(library.symbolPins, parsed.pins);
-  parsed.graphics.MoveInto(library.symbolLines, library.symbolArcs, library.symbolCircles,
-                           library.symbolPolys, library.symbolAttrs, library.symbolTexts);
+  pieces.symbolPins.push_back(std::move(parsed.pins));
+  pieces.symbolGraphics.Add(parsed.graphics);
   library.symbols.push_back(std::move(parsed.symbol));
   const Symbol& added = library.symbols.back();
   library.symbolNames.Add(added.name, added.index);
@@ -330,7 +330,10 @@ ReadStatus ReadSymbol(std::string_view record, ReadContext& context) {
   const ReadStatus status =
       ParseSymbol(record, lone.context, static_cast<int>(context.library.symbols.size()), parsed);
   context.log.Write(lone.log);
-  return ApplySymbol(parsed, status, lone.styles, context.library);
+  ItemPieces pieces;
+  const ReadStatus applied = ApplySymbol(parsed, status, lone.styles, context.library, pieces);
+  JoinItemPieces(pieces, context.library);
+  return applied;
 }
 
 }  // namespace lorventa

@@ -4,6 +4,7 @@
 // leaves the library as it was.
 
 #include "library/GraphicItems.h"
+#include "library/ItemPieces.h"
 #include "library/ReaderCodes.h"
 
 #include <string_view>
@@ -71,12 +72,13 @@ ReadStatus ParseSymbol(std::string_view record,
                        const ParseContext& context,
                        int symbolIndex,
                        ParsedSymbol& parsed);
-// Appends the parsed symbol, or returns why it fails: the first style it names that the library
-// lacks, else the status its parse ended with.
+// Appends the parsed symbol to the library and its items to pieces, or returns why it fails: the
+// first style it names that the library lacks, else the status its parse ended with.
 ReadStatus ApplySymbol(ParsedSymbol& parsed,
                        const ReadStatus& status,
                        const StyleUses& styles,
-                       Library& library);
+                       Library& library,
+                       ItemPieces& pieces);
 // Both, for a record read on its own.
 ReadStatus ReadSymbol(std::string_view record, ReadContext& context);
 
