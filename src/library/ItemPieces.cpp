@@ -30,13 +30,17 @@ std::size_t PieceBytes(const Pieces<Item>& pieces) {
 
 template <class Item>
 void Join(std::vector<Item>& to, Pieces<Item>& pieces) {
+  if (pieces.empty()) {
+    return;
+  }
   std::size_t total = to.size();
   for (const std::vector<Item>& piece : pieces) {
     total += piece.size();
   }
   if (total > to.capacity()) {
-    const bool fresh = to.empty();
-    to.reserve(total);
+    const bool fresh = to.capacity() == 0;
+    // Joined again and again, a collection must grow as push_back would.
+    to.reserve(std::max(total, 2 * to.capacity()));
     if (fresh) {
       // Filled once from start to end: on huge pages it faults once every 2 MB, not every 4 KB.
       AdviseHugePages(to.data(), to.capacity() * sizeof(Item));
@@ -45,7 +49,28 @@ void Join(std::vector<Item>& to, Pieces<Item>& pieces) {
   for (std::vector<Item>& piece : pieces) {
     to.insert(to.end(), std::make_move_iterator(piece.begin()), std::make_move_iterator(piece.end()));
   }
-  Pieces<Item>().swap(pieces);
+  pieces.clear();  // the lists go back to the threads that parsed them; the list of them stays
+}
+
+void JoinEach(ItemPieces& pieces, Library& library) {
+  GraphicPieces& cell = pieces.cellGraphics;
+  GraphicPieces& symbol = pieces.symbolGraphics;
+  Join(library.cellPads, pieces.cellPads);
+  Join(library.cellLines, cell.lines);
+  Join(library.cellArcs, cell.arcs);
+  Join(library.cellCircles, cell.circles);
+  Join(library.cellPolys, cell.polys);
+  Join(library.cellAttrs, cell.attrs);
+  Join(library.cellTexts, cell.texts);
+  Join(library.symbolPins, pieces.symbolPins);
+  Join(library.symbolLines, symbol.lines);
+  Join(library.symbolArcs, symbol.arcs);
+  Join(library.symbolCircles, symbol.circles);
+  Join(library.symbolPolys, symbol.polys);
+  Join(library.symbolAttrs, symbol.attrs);
+  Join(library.symbolTexts, symbol.texts);
+  Join(library.partPins, pieces.partPins);
+  Join(library.partAttrs, pieces.partAttrs);
 }
 
 // One collection's join, with the bytes it moves, so that the largest start first.
@@ -80,6 +105,10 @@ std::span<const PadInstance> ItemPieces::PadsOfCell(const Library& library, int 
 }
 
 void JoinItemPieces(ItemPieces& pieces, Library& library, ThreadPool& pool) {
+  if (pool.Threads() == 1) {
+    JoinEach(pieces, library);
+    return;
+  }
   GraphicPieces& cell = pieces.cellGraphics;
   GraphicPieces& symbol = pieces.symbolGraphics;
   JoinJob jobs[] = {
@@ -106,8 +135,7 @@ void JoinItemPieces(ItemPieces& pieces, Library& library, ThreadPool& pool) {
 }
 
 void JoinItemPieces(ItemPieces& pieces, Library& library) {
-  ThreadPool alone(1);
-  JoinItemPieces(pieces, library, alone);
+  JoinEach(pieces, library);
 }
 
 }  // namespace lorventa

@@ -1,6 +1,7 @@
 #include "library/LibraryReader.h"
 
 #include "core/Cp1251.h"
+#include "core/HugePages.h"
 #include "core/ThreadPool.h"
 #include "library/CellExtents.h"
 #include "library/CellReader.h"
@@ -41,6 +42,9 @@ constexpr RecordKeyword kKeywords[] = {
 // Records are small: a thread takes this many at a time, so that handing them over costs little
 // against parsing them.
 constexpr std::size_t kRecordsPerGrain = 32;
+// Applied records whose items wait to be joined at most: enough for the collections' joins to be
+// worth starting threads for, few enough that their memory is given back while parsing goes on.
+constexpr std::size_t kRecordsPerJoin = 1024;
 
 // A top-level record cut out of the file, with its number among the records of its kind: the
 // index its item gets when every record before it is accepted, which is the only case in which
@@ -126,6 +130,133 @@ ReadStatus ApplyRecord(RecordKind kind,
       break;
   }
   return ReadStatus::Accepted();
+}
+
+constexpr std::size_t kRecordKinds = static_cast<std::size_t>(RecordKind::Component) + 1;
+
+// What a sample of a kind's records holds, to be scaled to all of them.
+struct ItemCounts {
+  std::size_t pads = 0;
+  std::size_t pins = 0;
+  std::size_t lines = 0;
+  std::size_t arcs = 0;
+  std::size_t circles = 0;
+  std::size_t polys = 0;
+  std::size_t attrs = 0;
+  std::size_t texts = 0;
+};
+
+void CountItems(const GraphicItemLists& graphics, ItemCounts& counts) {
+  counts.lines += graphics.lines.size();
+  counts.arcs += graphics.arcs.size();
+  counts.circles += graphics.circles.size();
+  counts.polys += graphics.polys.size();
+  counts.attrs += graphics.attrs.size();
+  counts.texts += graphics.texts.size();
+}
+
+// The items of a large library are appended record by record; collections that double as they go
+// copy every item once more and touch twice the memory. So a few records of each kind, spread over
+// the file, are parsed ahead (parsing has no effect but its result) and every collection is given
+// room for what its records, by their size, are likely to hold. Only the capacity depends on the
+// guess.
+void ReserveCollections(const std::vector<CutRecord>& records, FileUnits units, Library& library) {
+  constexpr std::size_t kSampledBytes = std::size_t{1} << 20;  // smaller kinds simply grow
+  constexpr std::size_t kSamples = 48;
+  constexpr RecordKind kKinds[] = {RecordKind::Pattern, RecordKind::Symbol, RecordKind::Component};
+  std::size_t counts[kRecordKinds] = {};
+  std::size_t kindBytes[kRecordKinds] = {};
+  for (const CutRecord& record : records) {
+    ++counts[static_cast<std::size_t>(record.kind)];
+    kindBytes[static_cast<std::size_t>(record.kind)] += record.text.size();
+  }
+  ListIndex lists;
+  for (const RecordKind kind : kKinds) {
+    const std::size_t count = counts[static_cast<std::size_t>(kind)];
+    const std::size_t bytes = kindBytes[static_cast<std::size_t>(kind)];
+    if (kind == RecordKind::Pattern) {
+      library.cells.reserve(count);
+    } else if (kind == RecordKind::Symbol) {
+      library.symbols.reserve(count);
+    } else {
+      library.parts.reserve(count);
+    }
+    if (bytes < kSampledBytes) {
+      continue;
+    }
+    ItemCounts sample;
+    std::size_t sampleBytes = 0;
+    std::size_t seen = 0;
+    std::size_t next = 0;
+    for (const CutRecord& record : records) {
+      if (record.kind != kind) {
+        continue;
+      }
+      if (seen++ != next) {
+        continue;
+      }
+      next = seen * count / kSamples + 1;
+      ParsedRecord parsed = ParseRecord(record, units, lists);
+      if (!parsed.status.Ok()) {
+        continue;
+      }
+      sampleBytes += record.text.size();
+      if (auto* cell = std::get_if<ParsedCell>(&parsed.content)) {
+        sample.pads += cell->pads.size();
+        CountItems(cell->graphics, sample);
+      } else if (auto* symbol = std::get_if<ParsedSymbol>(&parsed.content)) {
+        sample.pins += symbol->pins.size();
+        CountItems(symbol->graphics, sample);
+      } else if (auto* part = std::get_if<ParsedPart>(&parsed.content)) {
+        sample.pins += part->pins.size();
+        sample.attrs += part->attrs.size();
+      }
+    }
+    if (sampleBytes == 0) {
+      continue;
+    }
+    // A tenth more than the sample's share, so that a guess a little short does not double a
+    // collection at the end; room never used is never touched.
+    const auto scaled = [&](std::size_t items) {
+      return static_cast<std::size_t>(static_cast<double>(items) * 1.1 * static_cast<double>(bytes)
+                                      / static_cast<double>(sampleBytes));
+    };
+    if (kind == RecordKind::Pattern) {
+      library.cellPads.reserve(scaled(sample.pads));
+      library.cellLines.reserve(scaled(sample.lines));
+      library.cellArcs.reserve(scaled(sample.arcs));
+      library.cellCircles.reserve(scaled(sample.circles));
+      library.cellPolys.reserve(scaled(sample.polys));
+      library.cellAttrs.reserve(scaled(sample.attrs));
+      library.cellTexts.reserve(scaled(sample.texts));
+    } else if (kind == RecordKind::Symbol) {
+      library.symbolPins.reserve(scaled(sample.pins));
+      library.symbolLines.reserve(scaled(sample.lines));
+      library.symbolArcs.reserve(scaled(sample.arcs));
+      library.symbolCircles.reserve(scaled(sample.circles));
+      library.symbolPolys.reserve(scaled(sample.polys));
+      library.symbolAttrs.reserve(scaled(sample.attrs));
+      library.symbolTexts.reserve(scaled(sample.texts));
+    } else {
+      library.partPins.reserve(scaled(sample.pins));
+      library.partAttrs.reserve(scaled(sample.attrs));
+    }
+  }
+}
+
+// The collections reserved above are filled once from start to end while records are applied,
+// on the one thread that applies them: advised for huge pages, they fault once every 2 MB instead
+// of every 4 KB.
+void AdviseReservedCollections(Library& library) {
+  const auto advise = [](auto&... collections) {
+    (AdviseHugePages(collections.data(), collections.capacity() * sizeof(*collections.data())),
+     ...);
+  };
+  advise(library.cells, library.cellPads, library.cellLines, library.cellArcs, library.cellCircles,
+         library.cellPolys, library.cellAttrs, library.cellTexts, library.symbols,
+         library.symbolPins, library.symbolLines, library.symbolArcs, library.symbolCircles,
+         library.symbolPolys, library.symbolAttrs, library.symbolTexts, library.parts,
+         library.partPins, library.partAttrs);
 }
 
 // Lists that stand beside the library list in a board or schematic file, never inside it.
@@ -319,19 +450,20 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
     unclosed = Unclosed(fileText, libraryOpen);  // a library list without a record and its ")"
   }
 
+  ReserveCollections(records, *units, library);
+  AdviseReservedCollections(library);
+
   // Records are parsed on every thread, each into a list index of its own that it keeps from
   // one record to the next, and applied here one after another in file order; the first that
-  // fails ends the reading, and no record after it is applied. Their items wait as parsed until
-  // every record is applied, and are then joined to the library's collections.
+  // fails ends the reading, and no record after it is applied. Their items wait as parsed for a
+  // batch of records, whose items are then joined to the library's collections side by side.
   LibraryReadResult result;
   bool padStylesSorted = false;
   bool failed = false;
   ThreadPool pool(threads);
   ItemPieces pieces;
-  pieces.cellPads.reserve(static_cast<std::size_t>(cells));
-  pieces.symbolPins.reserve(static_cast<std::size_t>(symbols));
-  pieces.partPins.reserve(static_cast<std::size_t>(parts));
-  pieces.partAttrs.reserve(static_cast<std::size_t>(parts));
+  const std::size_t batch = pool.Threads() > 1 ? kRecordsPerJoin : 1;
+  std::size_t waiting = 0;
   OrderedMap(
       pool, records.size(),
       [&records, units = *units](std::size_t i) {
@@ -347,6 +479,10 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
           padStylesSorted = true;
         }
         const ReadStatus status = ApplyRecord(record.kind, parsed, library, pieces, log);
+        if (++waiting == batch) {
+          JoinItemPieces(pieces, library, pool);
+          waiting = 0;
+        }
         if (!status.Ok()) {
           const char* stop = status.stop != nullptr ? status.stop : record.text.data();
           result.errorCode = status.code;
