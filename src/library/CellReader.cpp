@@ -295,23 +295,36 @@ ReadStatus ParseCell(std::string_view record,
   return ReadStatus::Accepted();
 }
 
+void SettleCell(ParsedCell& parsed,
+                const ReadStatus& status,
+                const StyleUses& styles,
+                const Library& library) {
+  std::vector<int> indexes;
+  ReadStatus settled = styles.Resolve(library, indexes);
+  if (settled.Ok()) {
+    settled = status;
+  }
+  if (settled.Ok()) {
+    for (PadInstance& pad : parsed.pads) {
+      pad.padStyle = indexes[static_cast<std::size_t>(pad.padStyle)];
+    }
+    parsed.graphics.ResolveStyles(indexes);
+  }
+  parsed.settled = settled;
+}
+
 ReadStatus ApplyCell(ParsedCell& parsed,
                      const ReadStatus& status,
                      const StyleUses& styles,
                      Library& library,
                      ItemPieces& pieces,
                      MessageLog& log) {
-  std::vector<int> indexes;
-  if (const ReadStatus resolved = styles.Resolve(library, indexes); !resolved.Ok()) {
-    return resolved;
+  if (!parsed.settled) {
+    SettleCell(parsed, status, styles, library);
   }
-  if (!status.Ok()) {
-    return status;
+  if (!parsed.settled->Ok()) {
+    return *parsed.settled;
   }
-  for (PadInstance& pad : parsed.pads) {
-    pad.padStyle = indexes[static_cast<std::size_t>(pad.padStyle)];
-  }
-  parsed.graphics.ResolveStyles(indexes);
   LogSkippedVias(parsed, log);
   pieces.cellPads.push_back(std::move(parsed.pads));
   pieces.cellGraphics.Add(parsed.graphics);

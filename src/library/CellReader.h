@@ -8,6 +8,7 @@
 #include "library/ReaderCodes.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -81,6 +82,8 @@ struct ParsedCell {
   std::vector<PadInstance> pads;
   GraphicItemLists graphics;
   std::array<int, kMaxGraphics> skippedVias{};
+  // Set once the styles are resolved: why the cell fails, or accepted.
+  std::optional<ReadStatus> settled;
 };
 
 // Parses a patternDefExtended record as the library's cellIndex-th cell.
@@ -88,6 +91,12 @@ ReadStatus ParseCell(std::string_view record,
                      const ParseContext& context,
                      int cellIndex,
                      ParsedCell& parsed);
+// Resolves the styles the cell names against the library's and gives its pads and items their
+// library numbers; sets parsed.settled. Applying does it when nobody did it before.
+void SettleCell(ParsedCell& parsed,
+                const ReadStatus& status,
+                const StyleUses& styles,
+                const Library& library);
 // Appends the parsed cell to the library and its items to pieces and logs what it lost, or returns
 // why it fails: the first style it names that the library lacks, else the status its parse ended
 // with.

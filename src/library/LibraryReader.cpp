@@ -15,6 +15,8 @@
 #include "library/TextPlacement.h"
 
 #include <algorithm>
+#include <atomic>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <variant>
@@ -42,10 +44,6 @@ constexpr RecordKeyword kKeywords[] = {
 // Records are small: a thread takes this many at a time, so that handing them over costs little
 // against parsing them.
 constexpr std::size_t kRecordsPerGrain = 32;
-// Applied records whose items wait to be joined at most: enough for the collections' joins to be
-// worth starting threads for, few enough that their memory is given back while parsing goes on.
-constexpr std::size_t kRecordsPerJoin = 1024;
-
 // A top-level record cut out of the file, with its number among the records of its kind: the
 // index its item gets when every record before it is accepted, which is the only case in which
 // it is applied at all.
@@ -132,7 +130,56 @@ ReadStatus ApplyRecord(RecordKind kind,
   return ReadStatus::Accepted();
 }
 
+// Settles a parsed cell, symbol or component ahead of its turn (see SettleOrder).
+void SettleRecord(ParsedRecord& parsed, const Library& library, const ItemPieces& pieces) {
+  if (auto* cell = std::get_if<ParsedCell>(&parsed.content)) {
+    SettleCell(*cell, parsed.status, parsed.styles, library);
+  } else if (auto* symbol = std::get_if<ParsedSymbol>(&parsed.content)) {
+    SettleSymbol(*symbol, parsed.status, parsed.styles, library);
+  } else if (auto* part = std::get_if<ParsedPart>(&parsed.content)) {
+    SettlePart(*part, parsed.status, parsed.styles, library, pieces);
+  }
+}
+
 constexpr std::size_t kRecordKinds = static_cast<std::size_t>(RecordKind::Component) + 1;
+
+// For each kind, how many records from the start of the file must have been applied before a
+// record of that kind can be settled ahead: up to the last record of a kind its look-ups read.
+// Cells and symbols look up styles; components look up styles, cells and symbols.
+struct SettleOrder {
+  std::size_t after[kRecordKinds] = {};
+
+  std::size_t After(RecordKind kind) const { return after[static_cast<std::size_t>(kind)]; }
+};
+
+SettleOrder SettleOrderOf(const std::vector<CutRecord>& records) {
+  std::size_t styles = 0;  // past the last style record
+  std::size_t owners = 0;  // past the last style, pattern or symbol record
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    switch (records[i].kind) {
+      case RecordKind::PadStyle:
+      case RecordKind::ViaStyle:
+      case RecordKind::TextStyle:
+        styles = i + 1;
+        owners = i + 1;
+        break;
+      case RecordKind::Pattern:
+      case RecordKind::Symbol:
+        owners = i + 1;
+        break;
+      case RecordKind::Component:
+      case RecordKind::Unknown:
+        break;
+    }
+  }
+  SettleOrder order;
+  // Nothing else is ever settled ahead.
+  std::fill(std::begin(order.after), std::end(order.after), records.size() + 1);
+  order.after[static_cast<std::size_t>(RecordKind::Pattern)] = styles;
+  order.after[static_cast<std::size_t>(RecordKind::Symbol)] = styles;
+  order.after[static_cast<std::size_t>(RecordKind::Component)] = owners;
+  return order;
+}
 
 // What a sample of a kind's records holds, to be scaled to all of them.
 struct ItemCounts {
@@ -455,20 +502,33 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
 
   // Records are parsed on every thread, each into a list index of its own that it keeps from
   // one record to the next, and applied here one after another in file order; the first that
-  // fails ends the reading, and no record after it is applied. Their items wait as parsed for a
-  // batch of records, whose items are then joined to the library's collections side by side.
+  // fails ends the reading, and no record after it is applied. On one thread each record's items
+  // join the library's collections at once, in memory still warm from its parse; on several they
+  // wait as parsed, so that the one applying thread does not move them, and are joined at the end
+  // side by side.
+  //
+  // Once the last record that could change a record's look-ups has been applied, the record is
+  // settled on the thread that parsed it: its styles resolved and, for a component, its
+  // cross-checks made, against tables that no longer change and that the applying thread no
+  // longer writes. What is left at its turn is little more than appending it.
   LibraryReadResult result;
   bool padStylesSorted = false;
   bool failed = false;
   ThreadPool pool(threads);
   ItemPieces pieces;
-  const std::size_t batch = pool.Threads() > 1 ? kRecordsPerJoin : 1;
-  std::size_t waiting = 0;
+  const bool joinEachRecord = pool.Threads() == 1;
+  const SettleOrder order = SettleOrderOf(records);
+  std::atomic<std::size_t> applied = 0;  // records [0, applied) are applied and accepted
   OrderedMap(
       pool, records.size(),
-      [&records, units = *units](std::size_t i) {
+      [&](std::size_t i) {
         thread_local ListIndex lists;
-        return ParseRecord(records[i], units, lists);
+        ParsedRecord parsed = ParseRecord(records[i], *units, lists);
+        const std::size_t after = order.After(records[i].kind);
+        if (i >= after && applied.load(std::memory_order_acquire) >= after) {
+          SettleRecord(parsed, library, pieces);
+        }
+        return parsed;
       },
       [&](std::size_t i, ParsedRecord&& parsed) {
         const CutRecord& record = records[i];
@@ -479,9 +539,8 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
           padStylesSorted = true;
         }
         const ReadStatus status = ApplyRecord(record.kind, parsed, library, pieces, log);
-        if (++waiting == batch) {
+        if (joinEachRecord) {
           JoinItemPieces(pieces, library, pool);
-          waiting = 0;
         }
         if (!status.Ok()) {
           const char* stop = status.stop != nullptr ? status.stop : record.text.data();
@@ -492,6 +551,9 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
         }
         if (notice) {
           notice();
+        }
+        if (!failed) {
+          applied.store(i + 1, std::memory_order_release);
         }
         return !failed;
       },

@@ -394,7 +394,10 @@ class PartParser {
 // log lines, in the order one reading of the record meets them.
 class PartApplier {
  public:
-  PartApplier(ParsedPart& parsed, Library& library, const ItemPieces& pieces, MessageLog& log)
+  PartApplier(ParsedPart& parsed,
+              const Library& library,
+              const ItemPieces& pieces,
+              PendingLog& log)
       : mParsed(parsed), mPart(parsed.part), mLibrary(library), mPieces(pieces), mLog(log) {}
 
   // The stages the parse passed, and what it read of the stage it ended in.
@@ -586,9 +589,9 @@ class PartApplier {
 
   ParsedPart& mParsed;
   Part& mPart;
-  Library& mLibrary;
+  const Library& mLibrary;
   const ItemPieces& mPieces;
-  MessageLog& mLog;
+  PendingLog& mLog;
   std::span<const PadInstance> mCellPads;  // the pads mPads indexes
   std::unordered_map<int, PadsOfNumber> mPads;
 };
@@ -603,23 +606,38 @@ ReadStatus ParsePart(std::string_view record,
   return PartParser(record, context, parsed).Parse();
 }
 
+void SettlePart(ParsedPart& parsed,
+                const ReadStatus& status,
+                const StyleUses& styles,
+                const Library& library,
+                const ItemPieces& pieces) {
+  PartApplier(parsed, library, pieces, parsed.checks).Apply();
+  // Only attributes name styles, and they are the last part of the record.
+  std::vector<int> indexes;
+  ReadStatus settled = styles.Resolve(library, indexes);
+  if (settled.Ok()) {
+    settled = status;
+  }
+  if (settled.Ok()) {
+    for (Attr& attr : parsed.attrs) {
+      attr.textStyle = indexes[static_cast<std::size_t>(attr.textStyle)];
+    }
+  }
+  parsed.settled = settled;
+}
+
 ReadStatus ApplyPart(ParsedPart& parsed,
                      const ReadStatus& status,
                      const StyleUses& styles,
                      Library& library,
                      ItemPieces& pieces,
                      MessageLog& log) {
-  PartApplier(parsed, library, pieces, log).Apply();
-  // Only attributes name styles, and they are the last part of the record.
-  std::vector<int> indexes;
-  if (const ReadStatus resolved = styles.Resolve(library, indexes); !resolved.Ok()) {
-    return resolved;
+  if (!parsed.settled) {
+    SettlePart(parsed, status, styles, library, pieces);
   }
-  if (!status.Ok()) {
-    return status;
-  }
-  for (Attr& attr : parsed.attrs) {
-    attr.textStyle = indexes[static_cast<std::size_t>(attr.textStyle)];
+  log.Write(parsed.checks);
+  if (!parsed.settled->Ok()) {
+    return *parsed.settled;
   }
   pieces.partPins.push_back(std::move(parsed.pins));
   pieces.partAttrs.push_back(std::move(parsed.attrs));

@@ -81,6 +81,10 @@ struct ParsedPart {
   int declaredPads = 0;
   std::vector<std::pair<int, std::string_view>> padMap;  // pad number, pin designator
   std::vector<Attr> attrs;
+  // Set once the part is cross-checked and its styles resolved: why it fails, or accepted; the
+  // cross-checks' lines wait in checks for the record's turn.
+  std::optional<ReadStatus> settled;
+  PendingLog checks;
 };
 
 // Parses a compDef record as the library's partIndex-th part.
@@ -89,9 +93,16 @@ ReadStatus ParsePart(std::string_view record,
                      int partIndex,
                      ParsedPart& parsed);
 // Cross-checks the parsed part against the symbols and cells of the library (the pads of cells
-// still waiting in pieces are found there), logging as it goes, and appends it to the library and
-// its items to pieces; or returns why it fails: the first style it names that the library lacks,
-// else the status its parse ended with.
+// still waiting in pieces are found there), its lines going to parsed.checks, and resolves the
+// styles it names; sets parsed.settled. Applying does it when nobody did it before.
+void SettlePart(ParsedPart& parsed,
+                const ReadStatus& status,
+                const StyleUses& styles,
+                const Library& library,
+                const ItemPieces& pieces);
+// Writes the cross-checks' lines and appends the part to the library and its items to pieces; or
+// returns why it fails: the first style it names that the library lacks, else the status its
+// parse ended with.
 ReadStatus ApplyPart(ParsedPart& parsed,
                      const ReadStatus& status,
                      const StyleUses& styles,

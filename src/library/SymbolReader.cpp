@@ -298,23 +298,36 @@ ReadStatus ParseSymbol(std::string_view record,
   return ReadStatus::Accepted();
 }
 
+void SettleSymbol(ParsedSymbol& parsed,
+                  const ReadStatus& status,
+                  const StyleUses& styles,
+                  const Library& library) {
+  std::vector<int> indexes;
+  ReadStatus settled = styles.Resolve(library, indexes);
+  if (settled.Ok()) {
+    settled = status;
+  }
+  if (settled.Ok()) {
+    for (SymbolPin& pin : parsed.pins) {
+      pin.desTextStyle = indexes[static_cast<std::size_t>(pin.desTextStyle)];
+      pin.nameTextStyle = indexes[static_cast<std::size_t>(pin.nameTextStyle)];
+    }
+    parsed.graphics.ResolveStyles(indexes);
+  }
+  parsed.settled = settled;
+}
+
 ReadStatus ApplySymbol(ParsedSymbol& parsed,
                        const ReadStatus& status,
                        const StyleUses& styles,
                        Library& library,
                        ItemPieces& pieces) {
-  std::vector<int> indexes;
-  if (const ReadStatus resolved = styles.Resolve(library, indexes); !resolved.Ok()) {
-    return resolved;
+  if (!parsed.settled) {
+    SettleSymbol(parsed, status, styles, library);
   }
-  if (!status.Ok()) {
-    return status;
+  if (!parsed.settled->Ok()) {
+    return *parsed.settled;
   }
-  for (SymbolPin& pin : parsed.pins) {
-    pin.desTextStyle = indexes[static_cast<std::size_t>(pin.desTextStyle)];
-    pin.nameTextStyle = indexes[static_cast<std::size_t>(pin.nameTextStyle)];
-  }
-  parsed.graphics.ResolveStyles(indexes);
   pieces.symbolPins.push_back(std::move(parsed.pins));
   pieces.symbolGraphics.Add(parsed.graphics);
   library.symbols.push_back(std::move(parsed.symbol));

@@ -7,6 +7,7 @@
 #include "library/ItemPieces.h"
 #include "library/ReaderCodes.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -65,6 +66,8 @@ struct ParsedSymbol {
   Symbol symbol;
   std::vector<SymbolPin> pins;
   GraphicItemLists graphics;
+  // Set once the styles are resolved: why the symbol fails, or accepted.
+  std::optional<ReadStatus> settled;
 };
 
 // Parses a symbolDef record as the library's symbolIndex-th symbol.
@@ -72,6 +75,12 @@ ReadStatus ParseSymbol(std::string_view record,
                        const ParseContext& context,
                        int symbolIndex,
                        ParsedSymbol& parsed);
+// Resolves the styles the symbol names against the library's and gives its pins and items their
+// library numbers; sets parsed.settled. Applying does it when nobody did it before.
+void SettleSymbol(ParsedSymbol& parsed,
+                  const ReadStatus& status,
+                  const StyleUses& styles,
+                  const Library& library);
 // Appends the parsed symbol to the library and its items to pieces, or returns why it fails: the
 // first style it names that the library lacks, else the status its parse ended with.
 ReadStatus ApplySymbol(ParsedSymbol& parsed,
