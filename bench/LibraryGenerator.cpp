@@ -299,7 +299,10 @@ std::string GenerateLibrary(const GeneratorOptions& options) {
     shapes.push_back(std::move(shape));
   }
   if (options.symbolsAndParts) {
-    for (std::size_t i = 0; i < shapes.size() && out.size() < options.targetBytes; ++i) {
+    std::string parts;
+    Writer partWriter(options.pairedSymbolsAndParts ? out : parts);
+    for (std::size_t i = 0; i < shapes.size() && out.size() + parts.size() < options.targetBytes;
+         ++i) {
       const Shape& shape = shapes[i];
       const int gates = (shape.pins >= 14 && shape.pins <= 20 && i % 5 == 0) ? 4 : 1;
       std::vector<std::string> symbolNames;
@@ -307,8 +310,9 @@ std::string GenerateLibrary(const GeneratorOptions& options) {
       symbolNames.push_back(Sprintf("SYM_%s", shape.name));
       WriteSymbol(w, symbolNames.back(), symbolPins,
                   options.oddities ? 100 + static_cast<int>(i % 37) * 10 : 300);
-      WritePart(w, random, shape, gates, symbolNames);
+      WritePart(partWriter, random, shape, gates, symbolNames);
     }
+    out += parts;
   }
   w.Line(")");
   return out;

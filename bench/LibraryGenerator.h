@@ -15,6 +15,9 @@ struct GeneratorOptions {
   // Sprinkles in what makes the exports log and decide item by item: pad shapes no target knows,
   // blanks in names, polygons on the silk layer, pins of different lengths.
   bool oddities = false;
+  // Each symbol followed by its component, as in libraries merged by hand, instead of all symbols
+  // and then all components.
+  bool pairedSymbolsAndParts = false;
 };
 
 std::string GenerateLibrary(const GeneratorOptions& options);

@@ -47,7 +47,8 @@ void Join(std::vector<Item>& to, Pieces<Item>& pieces) {
     }
   }
   for (std::vector<Item>& piece : pieces) {
-    to.insert(to.end(), std::make_move_iterator(piece.begin()), std::make_move_iterator(piece.end()));
+    to.insert(to.end(), std::make_move_iterator(piece.begin()),
+              std::make_move_iterator(piece.end()));
   }
   pieces.clear();  // the lists go back to the threads that parsed them; the list of them stays
 }
@@ -112,22 +113,14 @@ void JoinItemPieces(ItemPieces& pieces, Library& library, ThreadPool& pool) {
   GraphicPieces& cell = pieces.cellGraphics;
   GraphicPieces& symbol = pieces.symbolGraphics;
   JoinJob jobs[] = {
-      JobFor(library.cellPads, pieces.cellPads),
-      JobFor(library.cellLines, cell.lines),
-      JobFor(library.cellArcs, cell.arcs),
-      JobFor(library.cellCircles, cell.circles),
-      JobFor(library.cellPolys, cell.polys),
-      JobFor(library.cellAttrs, cell.attrs),
-      JobFor(library.cellTexts, cell.texts),
-      JobFor(library.symbolPins, pieces.symbolPins),
-      JobFor(library.symbolLines, symbol.lines),
-      JobFor(library.symbolArcs, symbol.arcs),
-      JobFor(library.symbolCircles, symbol.circles),
-      JobFor(library.symbolPolys, symbol.polys),
-      JobFor(library.symbolAttrs, symbol.attrs),
-      JobFor(library.symbolTexts, symbol.texts),
-      JobFor(library.partPins, pieces.partPins),
-      JobFor(library.partAttrs, pieces.partAttrs),
+      JobFor(library.cellPads, pieces.cellPads),     JobFor(library.cellLines, cell.lines),
+      JobFor(library.cellArcs, cell.arcs),           JobFor(library.cellCircles, cell.circles),
+      JobFor(library.cellPolys, cell.polys),         JobFor(library.cellAttrs, cell.attrs),
+      JobFor(library.cellTexts, cell.texts),         JobFor(library.symbolPins, pieces.symbolPins),
+      JobFor(library.symbolLines, symbol.lines),     JobFor(library.symbolArcs, symbol.arcs),
+      JobFor(library.symbolCircles, symbol.circles), JobFor(library.symbolPolys, symbol.polys),
+      JobFor(library.symbolAttrs, symbol.attrs),     JobFor(library.symbolTexts, symbol.texts),
+      JobFor(library.partPins, pieces.partPins),     JobFor(library.partAttrs, pieces.partAttrs),
   };
   std::stable_sort(std::begin(jobs), std::end(jobs),
                    [](const JoinJob& a, const JoinJob& b) { return a.bytes > b.bytes; });

@@ -97,11 +97,8 @@ ParsedRecord ParseRecord(const CutRecord& record, FileUnits units, ListIndex& li
   return parsed;
 }
 
-ReadStatus ApplyRecord(RecordKind kind,
-                       ParsedRecord& parsed,
-                       Library& library,
-                       ItemPieces& pieces,
-                       MessageLog& log) {
+ReadStatus ApplyRecord(
+    RecordKind kind, ParsedRecord& parsed, Library& library, ItemPieces& pieces, MessageLog& log) {
   log.Write(parsed.log);
   switch (kind) {
     case RecordKind::PadStyle:

@@ -5,9 +5,9 @@
 #include "library/Scanner.h"
 
 #include <algorithm>
-#include <span>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -394,10 +394,7 @@ class PartParser {
 // log lines, in the order one reading of the record meets them.
 class PartApplier {
  public:
-  PartApplier(ParsedPart& parsed,
-              const Library& library,
-              const ItemPieces& pieces,
-              PendingLog& log)
+  PartApplier(ParsedPart& parsed, const Library& library, const ItemPieces& pieces, PendingLog& log)
       : mParsed(parsed), mPart(parsed.part), mLibrary(library), mPieces(pieces), mLog(log) {}
 
   // The stages the parse passed, and what it read of the stage it ended in.

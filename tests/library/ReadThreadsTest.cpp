@@ -5,6 +5,7 @@
 // oddities, whole, cut off inside a record, and with a record late in the file that fails on a
 // style nobody defines or carries a value that is no number.
 #include "LibraryGenerator.h"
+#include "core/Cp1251.h"
 #include "core/MessageLog.h"
 #include "library/LibraryReader.h"
 #include "support/LibraryDump.h"
@@ -69,6 +70,21 @@ std::vector<Input> Inputs() {
   inputs.push_back({"generated_pad_style_unknown_late",
                     ReplacedLast(generated, "(padStyleRef \"", "(padStyleRef \"Nobody")});
   inputs.push_back({"generated_no_number_late", ReplacedLast(generated, "(width ", "(width 0x")});
+  // Components after all symbols are cross-checked on the threads that parse them; components
+  // among the symbols wait for the symbol before them, each at its own turn. A name they miss is
+  // logged, and the read goes on.
+  options.pairedSymbolsAndParts = true;
+  const std::string paired = bench::GenerateLibrary(options);
+  inputs.push_back({"paired", paired});
+  for (const auto& [name, text] : {
+           std::pair{"grouped", generated},
+           std::pair{"paired",  paired   }
+  }) {
+    inputs.push_back({std::string(name) + "_unknown_symbol_late",
+                      ReplacedLast(text, "(symbolName \"", "(symbolName \"Nobody")});
+    inputs.push_back({std::string(name) + "_unknown_pattern_late",
+                      ReplacedLast(text, "(patternName \"", "(patternName \"Nobody")});
+  }
   return inputs;
 }
 
@@ -135,6 +151,22 @@ TEST(ReadThreadsTest, TheDamagedGeneratedLibrariesFailWhereTheyWereDamaged) {
   ASSERT_NE(noNumber, inputs.end());
   const ReadOutcome read = ReadAt(noNumber->text, 8);
   EXPECT_NE(read.log.find("0x"), std::string::npos) << read.log;
+}
+
+TEST(ReadThreadsTest, AComponentNamingNothingIsLoggedInWhicheverOrderTheRecordsStand) {
+  for (const Input& input : Inputs()) {
+    if (!input.name.ends_with("_unknown_symbol_late")
+        && !input.name.ends_with("_unknown_pattern_late")) {
+      continue;
+    }
+    SCOPED_TRACE(input.name);
+    const ReadOutcome read = ReadAt(input.text, 8);
+    EXPECT_TRUE(read.result.starts_with("complete 1")) << read.result;
+    const std::string missing = input.name.ends_with("_unknown_symbol_late")
+                                    ? Utf8ToCp1251("Не найден символ \"Nobody")
+                                    : Utf8ToCp1251("Не найден корпус \"Nobody");
+    EXPECT_NE(read.log.find(missing), std::string::npos);
+  }
 }
 
 }  // namespace
