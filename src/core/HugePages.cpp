@@ -27,19 +27,4 @@ void AdviseHugePages(void* data, std::size_t bytes) {
 #endif
 }
 
-void PrefaultPages(void* data, std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-  constexpr std::uintptr_t kPage = 4096;
-  const auto start = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t first = start & ~(kPage - 1);
-  const std::uintptr_t last = (start + bytes + kPage - 1) & ~(kPage - 1);
-  if (data != nullptr && last > first) {
-    madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
-  }
-#else
-  (void)data;
-  (void)bytes;
-#endif
-}
-
 }  // namespace lorventa

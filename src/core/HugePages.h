@@ -10,9 +10,5 @@ namespace lorventa {
 
 // The whole pages inside [data, data + bytes); blocks under 2 MB are left alone.
 void AdviseHugePages(void* data, std::size_t bytes);
-// Faults in the pages of [data, data + bytes) without changing a byte of them, so that the thread
-// that fills the block later only writes memory; where the system cannot, the pages fault as
-// they are written.
-void PrefaultPages(void* data, std::size_t bytes);
 
 }  // namespace lorventa

@@ -16,9 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <functional>
 #include <iterator>
-#include <latch>
 #include <optional>
 #include <span>
 #include <variant>
@@ -290,8 +288,9 @@ void ReserveCollections(const std::vector<CutRecord>& records, FileUnits units, 
   }
 }
 
-// The collections reserved above are filled once from start to end: advised for huge pages, they
-// fault once every 2 MB instead of every 4 KB.
+// The collections reserved above are filled once from start to end while records are applied,
+// on the one thread that applies them: advised for huge pages, they fault once every 2 MB instead
+// of every 4 KB.
 void AdviseReservedCollections(Library& library) {
   const auto advise = [](auto&... collections) {
     (AdviseHugePages(collections.data(), collections.capacity() * sizeof(*collections.data())),
@@ -303,35 +302,6 @@ void AdviseReservedCollections(Library& library) {
          library.symbolPolys, library.symbolAttrs, library.symbolTexts, library.parts,
          library.partPins, library.partAttrs);
 }
-
-// The room reserved for the items, faulted in ahead of the join.
-void PrefaultReservedItems(Library& library) {
-  const auto prefault = [](auto&... collections) {
-    (PrefaultPages(collections.data(), collections.capacity() * sizeof(*collections.data())), ...);
-  };
-  prefault(library.cellPads, library.cellLines, library.cellArcs, library.cellCircles,
-           library.cellPolys, library.cellAttrs, library.cellTexts, library.symbolPins,
-           library.symbolLines, library.symbolArcs, library.symbolCircles, library.symbolPolys,
-           library.symbolAttrs, library.symbolTexts, library.partPins, library.partAttrs);
-}
-
-// Runs a task on one of the pool's threads beside whatever else the pool does, and waits for it
-// when it goes out of scope, however the scope is left.
-class SideTask {
- public:
-  SideTask(ThreadPool& pool, std::function<void()> task) {
-    pool.Post([this, task = std::move(task)] {
-      task();
-      mDone.count_down();
-    });
-  }
-  SideTask(const SideTask&) = delete;
-  SideTask& operator=(const SideTask&) = delete;
-  ~SideTask() { mDone.wait(); }
-
- private:
-  std::latch mDone{1};
-};
 
 // Lists that stand beside the library list in a board or schematic file, never inside it.
 bool IsFileSection(std::string_view list) {
@@ -544,12 +514,6 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
   ThreadPool pool(threads);
   ItemPieces pieces;
   const bool joinEachRecord = pool.Threads() == 1;
-  // The pages of the join's collections are zeroed by the system on a thread of their own while
-  // the records are parsed, not by the join.
-  std::optional<SideTask> prefault;
-  if (!joinEachRecord) {
-    prefault.emplace(pool, [&library] { PrefaultReservedItems(library); });
-  }
   const SettleOrder order = SettleOrderOf(records);
   std::atomic<std::size_t> applied = 0;  // records [0, applied) are applied and accepted
   OrderedMap(
@@ -591,7 +555,6 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
         return !failed;
       },
       MapWindow{.grain = kRecordsPerGrain});
-  prefault.reset();
   JoinItemPieces(pieces, library, pool);
   if (failed) {
     return result;
