@@ -28,15 +28,13 @@ std::size_t PieceBytes(const Pieces<Item>& pieces) {
   return items * sizeof(Item);
 }
 
+// Collections of more bytes than this are sized at once and their pieces moved into place on
+// several threads: the largest take several times as long as all the rest together.
+constexpr std::size_t kBytesToSplit = std::size_t{4} << 20;
+constexpr std::size_t kPiecesPerGrain = 256;
+
 template <class Item>
-void Join(std::vector<Item>& to, Pieces<Item>& pieces) {
-  if (pieces.empty()) {
-    return;
-  }
-  std::size_t total = to.size();
-  for (const std::vector<Item>& piece : pieces) {
-    total += piece.size();
-  }
+void MakeRoom(std::vector<Item>& to, std::size_t total) {
   if (total > to.capacity()) {
     const bool fresh = to.capacity() == 0;
     // Joined again and again, a collection must grow as push_back would.
@@ -46,6 +44,18 @@ void Join(std::vector<Item>& to, Pieces<Item>& pieces) {
       AdviseHugePages(to.data(), to.capacity() * sizeof(Item));
     }
   }
+}
+
+template <class Item>
+void Join(std::vector<Item>& to, Pieces<Item>& pieces) {
+  if (pieces.empty()) {
+    return;
+  }
+  std::size_t total = to.size();
+  for (const std::vector<Item>& piece : pieces) {
+    total += piece.size();
+  }
+  MakeRoom(to, total);
   for (std::vector<Item>& piece : pieces) {
     to.insert(to.end(), std::make_move_iterator(piece.begin()),
               std::make_move_iterator(piece.end()));
@@ -74,6 +84,27 @@ void JoinEach(ItemPieces& pieces, Library& library) {
   Join(library.partAttrs, pieces.partAttrs);
 }
 
+template <class Item>
+void JoinSideBySide(std::vector<Item>& to, Pieces<Item>& pieces, ThreadPool& pool) {
+  std::vector<std::size_t> at(pieces.size());
+  std::size_t total = to.size();
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    at[i] = total;
+    total += pieces[i].size();
+  }
+  MakeRoom(to, total);
+  to.resize(total);
+  ParallelFor(
+      pool, pieces.size(),
+      [&](std::size_t i) {
+        std::move(pieces[i].begin(), pieces[i].end(),
+                  to.begin() + static_cast<std::ptrdiff_t>(at[i]));
+        std::vector<Item>().swap(pieces[i]);
+      },
+      kPiecesPerGrain);
+  pieces.clear();
+}
+
 // One collection's join, with the bytes it moves, so that the largest start first.
 struct JoinJob {
   std::size_t bytes;
@@ -81,8 +112,12 @@ struct JoinJob {
 };
 
 template <class Item>
-JoinJob JobFor(std::vector<Item>& to, Pieces<Item>& pieces) {
-  return {PieceBytes(pieces), [&to, &pieces] { Join(to, pieces); }};
+JoinJob JobFor(std::vector<Item>& to, Pieces<Item>& pieces, ThreadPool& pool) {
+  const std::size_t bytes = PieceBytes(pieces);
+  if (bytes > kBytesToSplit) {
+    return {bytes, [&to, &pieces, &pool] { JoinSideBySide(to, pieces, pool); }};
+  }
+  return {bytes, [&to, &pieces] { Join(to, pieces); }};
 }
 
 }  // namespace
@@ -113,14 +148,22 @@ void JoinItemPieces(ItemPieces& pieces, Library& library, ThreadPool& pool) {
   GraphicPieces& cell = pieces.cellGraphics;
   GraphicPieces& symbol = pieces.symbolGraphics;
   JoinJob jobs[] = {
-      JobFor(library.cellPads, pieces.cellPads),     JobFor(library.cellLines, cell.lines),
-      JobFor(library.cellArcs, cell.arcs),           JobFor(library.cellCircles, cell.circles),
-      JobFor(library.cellPolys, cell.polys),         JobFor(library.cellAttrs, cell.attrs),
-      JobFor(library.cellTexts, cell.texts),         JobFor(library.symbolPins, pieces.symbolPins),
-      JobFor(library.symbolLines, symbol.lines),     JobFor(library.symbolArcs, symbol.arcs),
-      JobFor(library.symbolCircles, symbol.circles), JobFor(library.symbolPolys, symbol.polys),
-      JobFor(library.symbolAttrs, symbol.attrs),     JobFor(library.symbolTexts, symbol.texts),
-      JobFor(library.partPins, pieces.partPins),     JobFor(library.partAttrs, pieces.partAttrs),
+      JobFor(library.cellPads, pieces.cellPads, pool),
+      JobFor(library.cellLines, cell.lines, pool),
+      JobFor(library.cellArcs, cell.arcs, pool),
+      JobFor(library.cellCircles, cell.circles, pool),
+      JobFor(library.cellPolys, cell.polys, pool),
+      JobFor(library.cellAttrs, cell.attrs, pool),
+      JobFor(library.cellTexts, cell.texts, pool),
+      JobFor(library.symbolPins, pieces.symbolPins, pool),
+      JobFor(library.symbolLines, symbol.lines, pool),
+      JobFor(library.symbolArcs, symbol.arcs, pool),
+      JobFor(library.symbolCircles, symbol.circles, pool),
+      JobFor(library.symbolPolys, symbol.polys, pool),
+      JobFor(library.symbolAttrs, symbol.attrs, pool),
+      JobFor(library.symbolTexts, symbol.texts, pool),
+      JobFor(library.partPins, pieces.partPins, pool),
+      JobFor(library.partAttrs, pieces.partAttrs, pool),
   };
   std::stable_sort(std::begin(jobs), std::end(jobs),
                    [](const JoinJob& a, const JoinJob& b) { return a.bytes > b.bytes; });
