@@ -114,16 +114,21 @@ TEST_F(OpenLibraryTest, PadsReadBeforeTheSortKeepTheirPadStyles) {
       "      (multiLayer (pad (padNum 1) (padStyleRef \"ZZ\") (pt 0 0)))))\n";
   const auto path = Write("early.lia", Crlf(Header() + PadStyleRecord("ZZ") + PadStyleRecord("AA")
                                             + pattern + kTextStyle + late + ")\n"));
-  const auto result = Open(path);
-  ASSERT_TRUE(result);
-  ASSERT_TRUE(result->complete) << result->errorText;
-  const Library& library = mDocument.library;
-  ASSERT_EQ(library.padStyles.size(), 2u);
-  EXPECT_EQ(library.padStyles[0].name, "AA");
-  ASSERT_EQ(library.cellPads.size(), 3u);
-  EXPECT_EQ(library.padStyles[library.cellPads[0].padStyle].name, "ZZ");
-  EXPECT_EQ(library.padStyles[library.cellPads[1].padStyle].name, "AA");
-  EXPECT_EQ(library.padStyles[library.cellPads[2].padStyle].name, "ZZ");
+  // On several threads the early pattern's pads still wait to be joined when the sort comes.
+  for (const unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    mDocument.threads = threads;
+    const auto result = Open(path);
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(result->complete) << result->errorText;
+    const Library& library = mDocument.library;
+    ASSERT_EQ(library.padStyles.size(), 2u);
+    EXPECT_EQ(library.padStyles[0].name, "AA");
+    ASSERT_EQ(library.cellPads.size(), 3u);
+    EXPECT_EQ(library.padStyles[library.cellPads[0].padStyle].name, "ZZ");
+    EXPECT_EQ(library.padStyles[library.cellPads[1].padStyle].name, "AA");
+    EXPECT_EQ(library.padStyles[library.cellPads[2].padStyle].name, "ZZ");
+  }
 }
 
 TEST_F(OpenLibraryTest, PadStylesKeepFileOrderWithoutATextStyle) {
