@@ -74,10 +74,10 @@ void SplitInPlace(const Library& library,
   }
 }
 
-// Visits every text with visit(text, extra), which rewrites the text in place and may add lines
-// to extra, as a loop that appends each text's extra lines to texts at once and visits them in
-// turn would. The texts of one round are visited side by side: each depends on itself alone, and
-// what a round adds comes after all of it in that loop too, in the same order.
+// Calls visit(i, extra) for every text, those it adds included, as one loop over the growing
+// collection would: visit rewrites text i in place and puts the lines it adds into extra. A visit
+// depends on its own text alone, and what one round of visits adds comes, in that loop too, after
+// the whole round and in the same order, so the texts of a round are visited side by side.
 template <class Visit>
 void VisitAppending(ThreadPool& pool, std::vector<Text>& texts, const Visit& visit) {
   for (std::size_t first = 0; first < texts.size();) {
@@ -90,6 +90,11 @@ void VisitAppending(ThreadPool& pool, std::vector<Text>& texts, const Visit& vis
         visit(i, extras[piece]);
       }
     });
+    std::size_t added = 0;
+    for (const std::vector<Text>& extra : extras) {
+      added += extra.size();
+    }
+    texts.reserve(last + added);
     for (std::vector<Text>& extra : extras) {
       std::move(extra.begin(), extra.end(), std::back_inserter(texts));
     }
