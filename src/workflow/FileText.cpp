@@ -65,7 +65,7 @@ bool FileText::Read(const std::filesystem::path& file, unsigned threads) {
   mMapped = mapped;
   AdviseHugePages(memory, mapped);
 
-  if (threads <= 1 || wanted < kPieceReadBytes) {
+  if (threads <= 1 || wanted < kSplitReadBytes) {
     if (!ReadAt(fd.Get(), mData, 0, wanted)) {
       return false;
     }

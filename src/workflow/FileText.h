@@ -13,7 +13,7 @@ namespace lorventa {
 
 // Files from this size on are read in pieces when more than one thread is given: below it, the
 // threads would cost about what they save.
-inline constexpr std::size_t kPieceReadBytes = std::size_t{8} << 20;
+inline constexpr std::size_t kSplitReadBytes = std::size_t{8} << 20;
 // The size of a piece; its ends, but for the file's own, fall on the buffer's two-megabyte pages.
 inline constexpr std::size_t kReadPieceBytes = std::size_t{2} << 20;
 

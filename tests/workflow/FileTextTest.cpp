@@ -73,11 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
     FileTextSizeTest,
     testing::Values(SizeCase{"empty", 0},
                     SizeCase{"one_byte", 1},
-                    SizeCase{"just_under_the_split", kPieceReadBytes - 1},
-                    SizeCase{"at_the_split", kPieceReadBytes},
-                    SizeCase{"just_over_the_split", kPieceReadBytes + 1},
-                    SizeCase{"pieces_and_a_few_bytes", kPieceReadBytes + 3 * kReadPieceBytes + 7},
-                    SizeCase{"a_piece_short_of_a_byte", kPieceReadBytes + 2 * kReadPieceBytes - 1}),
+                    SizeCase{"just_under_the_split", kSplitReadBytes - 1},
+                    SizeCase{"at_the_split", kSplitReadBytes},
+                    SizeCase{"just_over_the_split", kSplitReadBytes + 1},
+                    SizeCase{"pieces_and_a_few_bytes", kSplitReadBytes + 3 * kReadPieceBytes + 7},
+                    SizeCase{"a_piece_short_of_a_byte", kSplitReadBytes + 2 * kReadPieceBytes - 1}),
     test::CaseName());
 
 TEST(FileTextTest, WhatIsNoRegularFileIsRefusedOnEveryNumberOfThreads) {
@@ -124,12 +124,12 @@ Opened OpenAt(const fs::path& file, unsigned threads) {
 
 TEST(FileTextTest, ALibraryReadInPiecesOpensAsOnOneThread) {
   bench::GeneratorOptions options;
-  options.targetBytes = kPieceReadBytes + kReadPieceBytes / 2;
+  options.targetBytes = kSplitReadBytes + kReadPieceBytes / 2;
   options.oddities = true;
   options.seed = 7;
   const fs::path file = test::TestTempPath(".lia");
   WriteFile(file, bench::GenerateLibrary(options));
-  ASSERT_GT(fs::file_size(file), kPieceReadBytes);
+  ASSERT_GT(fs::file_size(file), kSplitReadBytes);
   const Opened one = OpenAt(file, 1);
   ASSERT_TRUE(one.result.starts_with("complete 1")) << one.result;
   for (const unsigned threads : {2u, 8u}) {
