@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <span>
 
 namespace lorventa {
 
@@ -64,10 +65,28 @@ int FindSymbol(const Library& library, std::string_view name) {
   return symbol != kNoIndex ? symbol : library.symbolOriginalNames.Find(name);
 }
 
+namespace {
+
+// Each index is built from its own collection alone, so they are built side by side.
+void BuildKeyIndexes(ThreadPool& pool, std::span<const std::function<void()>> builds) {
+  ParallelFor(pool, builds.size(), [builds](std::size_t i) { builds[i](); });
+}
+
+}  // namespace
+
 void RebuildKeyIndexes(Library& library, ThreadPool& pool) {
+  RebuildItemKeyIndexes(library, pool);
+  RebuildTextKeyIndexes(library, pool);
+}
+
+void RebuildKeyIndexes(Library& library) {
+  ThreadPool alone(1);
+  RebuildKeyIndexes(library, alone);
+}
+
+void RebuildItemKeyIndexes(Library& library, ThreadPool& pool) {
   KeyIndexes& keys = library.keys;
-  // Each index is built from its own collection alone, so they are built side by side, the
-  // largest first.
+  // The largest first: the last to start should be short.
   const std::function<void()> builds[] = {
       [&] { keys.cellPads.Build(library.cellPads); },
       [&] { keys.partPins.Build(library.partPins); },
@@ -83,20 +102,22 @@ void RebuildKeyIndexes(Library& library, ThreadPool& pool) {
       [&] { keys.cellAttrs.Build(library.cellAttrs); },
       [&] { keys.symbolAttrs.Build(library.symbolAttrs); },
       [&] { keys.partAttrs.Build(library.partAttrs); },
+  };
+  BuildKeyIndexes(pool, builds);
+}
+
+void RebuildTextKeyIndexes(Library& library, ThreadPool& pool) {
+  KeyIndexes& keys = library.keys;
+  const std::function<void()> builds[] = {
       [&] { keys.cellTexts.Build(library.cellTexts); },
       [&] { keys.symbolTexts.Build(library.symbolTexts); },
   };
-  ParallelFor(pool, std::size(builds), [&builds](std::size_t i) { builds[i](); });
-}
-
-void RebuildKeyIndexes(Library& library) {
-  ThreadPool alone(1);
-  RebuildKeyIndexes(library, alone);
+  BuildKeyIndexes(pool, builds);
 }
 
 void RebuildTextKeyIndexes(Library& library) {
-  library.keys.cellTexts.Build(library.cellTexts);
-  library.keys.symbolTexts.Build(library.symbolTexts);
+  ThreadPool alone(1);
+  RebuildTextKeyIndexes(library, alone);
 }
 
 }  // namespace lorventa

@@ -333,7 +333,10 @@ class ThreadPool;
 void RebuildKeyIndexes(Library& library);
 // The same, the indexes side by side on the pool's threads.
 void RebuildKeyIndexes(Library& library, ThreadPool& pool);
+// Every index but the texts', for a caller that splits the texts meanwhile.
+void RebuildItemKeyIndexes(Library& library, ThreadPool& pool);
 // Only the texts, after a pass that appended split text lines.
 void RebuildTextKeyIndexes(Library& library);
+void RebuildTextKeyIndexes(Library& library, ThreadPool& pool);
 
 }  // namespace lorventa

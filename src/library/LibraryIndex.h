@@ -41,17 +41,33 @@ class KeyIndex {
  public:
   template <class Item>
   void Build(const std::vector<Item>& items) {
+    // Items are appended cell by cell and layer by layer, so the keys usually arrive in order:
+    // the index is then the collection's keys as they stand, with no pairs to sort.
+    mKeys.resize(items.size());
+    mItems.resize(items.size());
+    std::size_t sorted = items.size();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      mKeys[i] = items[i].key;
+      mItems[i] = static_cast<int>(i);
+      if (sorted == items.size() && i > 0 && mKeys[i] < mKeys[i - 1]) {
+        sorted = i;
+      }
+    }
+    if (sorted == items.size()) {
+      return;
+    }
     std::vector<std::pair<ItemKey, int>> pairs;
     pairs.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
-      pairs.emplace_back(items[i].key, static_cast<int>(i));
+      pairs.emplace_back(mKeys[i], static_cast<int>(i));
     }
-    // Items are appended cell by cell and layer by layer, so the keys usually arrive in order.
-    if (!std::is_sorted(pairs.begin(), pairs.end())) {
+    // Split texts append their further lines in order after all the texts: two ordered runs.
+    const auto second = pairs.begin() + static_cast<std::ptrdiff_t>(sorted);
+    if (std::is_sorted(second, pairs.end())) {
+      std::inplace_merge(pairs.begin(), second, pairs.end());
+    } else {
       std::sort(pairs.begin(), pairs.end());
     }
-    mKeys.resize(pairs.size());
-    mItems.resize(pairs.size());
     for (std::size_t i = 0; i < pairs.size(); ++i) {
       mKeys[i] = pairs[i].first;
       mItems[i] = pairs[i].second;

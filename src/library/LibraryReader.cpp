@@ -568,11 +568,20 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
 
 void CompleteLibrary(Library& library, unsigned threads) {
   ThreadPool pool(threads);
-  BuildPartSummaries(library);
-  RebuildKeyIndexes(library, pool);
-  ComputeCellExtents(library, pool);
-  NormalizeTexts(library);
-  RebuildTextKeyIndexes(library);
+  // Three chains side by side, none writing a field that another reads: the item indexes before
+  // the extents that find their items through them, the texts split before their indexes are
+  // built, and the summaries, which need no index. The longest first.
+  ParallelFor(pool, 3, [&library, &pool](std::size_t chain) {
+    if (chain == 0) {
+      RebuildItemKeyIndexes(library, pool);
+      ComputeCellExtents(library, pool);
+    } else if (chain == 1) {
+      NormalizeTexts(library, pool);
+      RebuildTextKeyIndexes(library, pool);
+    } else {
+      BuildPartSummaries(library, pool);
+    }
+  });
 }
 
 }  // namespace lorventa

@@ -53,8 +53,8 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
                                                         unsigned threads = 1);
 
 // After a complete read: the part summaries, the key indexes, the cell extents and the texts
-// normalised and split, in this order. Indexes and extents are built on threads threads, with the
-// same result.
+// normalised and split. The extents need the item indexes and the text indexes the split texts;
+// the rest is independent, and all of it is built on threads threads, with the same result.
 void CompleteLibrary(Library& library, unsigned threads = 1);
 
 }  // namespace lorventa

@@ -1,6 +1,7 @@
 #include "library/PartSummaries.h"
 
 #include "core/Cp1251.h"
+#include "core/ThreadPool.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -13,6 +14,8 @@ namespace {
 
 constexpr std::size_t kMaxGraphicLines = 16;
 constexpr std::size_t kMaxSymbolLines = 16;
+// Enough parts that handing a piece to a thread costs little against their summaries.
+constexpr std::size_t kPartsPerPiece = 64;
 
 std::vector<std::string> GraphicEntries(const Library& library, const Part& part) {
   std::vector<std::string> lines;
@@ -71,22 +74,46 @@ std::vector<std::string> SymbolEntries(const Library& library,
 
 }  // namespace
 
-void BuildPartSummaries(Library& library) {
-  // Pins grouped by part in one pass: this runs before the key indexes are built.
-  std::vector<std::vector<const PartPin*>> pinsOfPart(library.parts.size());
+void BuildPartSummaries(Library& library, ThreadPool& pool) {
+  // Pins grouped by part in one pass, in pin order: this runs before the key indexes are built.
+  // The groups lie one after another in one array, group i from start[i] to start[i + 1].
+  const std::size_t parts = library.parts.size();
+  auto partOf = [parts](const PartPin& pin) {
+    return pin.key >= 0 && static_cast<std::size_t>(pin.key) < parts
+               ? static_cast<std::size_t>(pin.key)
+               : parts;
+  };
+  std::vector<std::size_t> start(parts + 2, 0);
   for (const PartPin& pin : library.partPins) {
-    if (pin.key >= 0 && static_cast<std::size_t>(pin.key) < pinsOfPart.size()) {
-      pinsOfPart[static_cast<std::size_t>(pin.key)].push_back(&pin);
-    }
+    ++start[partOf(pin) + 1];
   }
+  for (std::size_t i = 1; i < start.size(); ++i) {
+    start[i] += start[i - 1];
+  }
+  std::vector<const PartPin*> grouped(library.partPins.size());
+  std::vector<std::size_t> next(start.begin(), start.end() - 1);
+  for (const PartPin& pin : library.partPins) {
+    grouped[next[partOf(pin)]++] = &pin;
+  }
+
   library.partSummaries.clear();
-  library.partSummaries.reserve(library.parts.size());
-  for (std::size_t i = 0; i < library.parts.size(); ++i) {
-    PartSummary summary;
-    summary.graphicEntries = GraphicEntries(library, library.parts[i]);
-    summary.symbolEntries = SymbolEntries(library, pinsOfPart[i]);
-    library.partSummaries.push_back(std::move(summary));
-  }
+  library.partSummaries.resize(parts);
+  // Each summary reads the shared records and writes its own entry alone.
+  ParallelFor(
+      pool, parts,
+      [&library, &start, &grouped](std::size_t i) {
+        PartSummary& summary = library.partSummaries[i];
+        summary.graphicEntries = GraphicEntries(library, library.parts[i]);
+        summary.symbolEntries = SymbolEntries(
+            library,
+            std::span<const PartPin* const>(grouped).subspan(start[i], start[i + 1] - start[i]));
+      },
+      kPartsPerPiece);
+}
+
+void BuildPartSummaries(Library& library) {
+  ThreadPool alone(1);
+  BuildPartSummaries(library, alone);
 }
 
 }  // namespace lorventa

@@ -7,7 +7,11 @@
 
 namespace lorventa {
 
+class ThreadPool;
+
 // Rebuilds library.partSummaries from parts, cells, partPins and symbols; needs no key index.
 void BuildPartSummaries(Library& library);
+// The same, the parts side by side on the pool's threads.
+void BuildPartSummaries(Library& library, ThreadPool& pool);
 
 }  // namespace lorventa

@@ -1,7 +1,11 @@
 #include "library/TextPlacement.h"
 
+#include "core/ThreadPool.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <string_view>
@@ -42,8 +46,23 @@ double LineHeightOf(const Library& library, const Text& text) {
   return library.textStyles[static_cast<std::size_t>(text.textStyle)].ttFontHeight;
 }
 
-// Splits collection[i]: line 0 replaces it, the others go to the end.
-void SplitInPlace(const Library& library, std::vector<Text>& texts, std::size_t i) {
+template <class Angle>
+void NormalizeLabel(Angle& rotation, bool& flipped, Justification& justify) {
+  const TextPlacement placement = NormalizeTextPlacement(rotation, flipped, justify);
+  rotation = static_cast<Angle>(placement.rotation);
+  justify = placement.justify;
+  flipped = false;
+}
+
+// Enough items that handing a piece to a thread costs little against them.
+constexpr std::size_t kLabelsPerPiece = 4096;
+constexpr std::size_t kTextsPerPiece = 256;
+
+// Splits texts[i]: line 0 replaces it, the others go to extra in order.
+void SplitInPlace(const Library& library,
+                  std::vector<Text>& texts,
+                  std::size_t i,
+                  std::vector<Text>& extra) {
   std::vector<Text> lines = SplitTextLines(texts[i], LineHeightOf(library, texts[i]));
   if (lines.empty()) {
     texts[i].key = kSkippedKey;
@@ -51,16 +70,36 @@ void SplitInPlace(const Library& library, std::vector<Text>& texts, std::size_t 
   }
   texts[i] = std::move(lines[0]);
   for (std::size_t k = 1; k < lines.size(); ++k) {
-    texts.push_back(std::move(lines[k]));
+    extra.push_back(std::move(lines[k]));
   }
 }
 
-template <class Angle>
-void NormalizeLabel(Angle& rotation, bool& flipped, Justification& justify) {
-  const TextPlacement placement = NormalizeTextPlacement(rotation, flipped, justify);
-  rotation = static_cast<Angle>(placement.rotation);
-  justify = placement.justify;
-  flipped = false;
+// Calls visit(i, extra) for every text, those it adds included, as one loop over the growing
+// collection would: visit rewrites text i in place and puts the lines it adds into extra. A visit
+// depends on its own text alone, and what one round of visits adds comes, in that loop too, after
+// the whole round and in the same order, so the texts of a round are visited side by side.
+template <class Visit>
+void VisitAppending(ThreadPool& pool, std::vector<Text>& texts, const Visit& visit) {
+  for (std::size_t first = 0; first < texts.size();) {
+    const std::size_t last = texts.size();
+    const std::size_t pieces = (last - first + kTextsPerPiece - 1) / kTextsPerPiece;
+    std::vector<std::vector<Text>> extras(pieces);
+    ParallelFor(pool, pieces, [&](std::size_t piece) {
+      const std::size_t end = std::min(last, first + (piece + 1) * kTextsPerPiece);
+      for (std::size_t i = first + piece * kTextsPerPiece; i < end; ++i) {
+        visit(i, extras[piece]);
+      }
+    });
+    std::size_t added = 0;
+    for (const std::vector<Text>& extra : extras) {
+      added += extra.size();
+    }
+    texts.reserve(last + added);
+    for (std::vector<Text>& extra : extras) {
+      std::move(extra.begin(), extra.end(), std::back_inserter(texts));
+    }
+    first = last;
+  }
 }
 
 }  // namespace
@@ -131,31 +170,44 @@ std::vector<Text> SplitTextLines(const Text& text, double lineHeight) {
   return result;
 }
 
-void NormalizeTexts(Library& library) {
-  for (SymbolPin& pin : library.symbolPins) {
-    NormalizeLabel(pin.desRotation, pin.desFlipped, pin.desJustify);
-    NormalizeLabel(pin.nameRotation, pin.nameFlipped, pin.nameJustify);
-    pin.flipped = false;
-  }
-  for (Attr& attr : library.symbolAttrs) {
-    NormalizeLabel(attr.rotation, attr.flipped, attr.justify);
-  }
+void NormalizeTexts(Library& library, ThreadPool& pool) {
+  ParallelFor(
+      pool, library.symbolPins.size(),
+      [&library](std::size_t i) {
+        SymbolPin& pin = library.symbolPins[i];
+        NormalizeLabel(pin.desRotation, pin.desFlipped, pin.desJustify);
+        NormalizeLabel(pin.nameRotation, pin.nameFlipped, pin.nameJustify);
+        pin.flipped = false;
+      },
+      kLabelsPerPiece);
+  ParallelFor(
+      pool, library.symbolAttrs.size(),
+      [&library](std::size_t i) {
+        Attr& attr = library.symbolAttrs[i];
+        NormalizeLabel(attr.rotation, attr.flipped, attr.justify);
+      },
+      kLabelsPerPiece);
   // Lines appended while a pass runs are visited too; they are single lines in normalised form,
   // so the visit leaves them as they are.
-  for (std::size_t i = 0; i < library.symbolTexts.size(); ++i) {
+  VisitAppending(pool, library.symbolTexts, [&library](std::size_t i, std::vector<Text>& extra) {
     Text& text = library.symbolTexts[i];
     if (text.key == kSkippedKey) {
-      continue;
+      return;
     }
     NormalizeLabel(text.rotation, text.flipped, text.justify);
-    SplitInPlace(library, library.symbolTexts, i);
-  }
-  for (std::size_t i = 0; i < library.cellTexts.size(); ++i) {
+    SplitInPlace(library, library.symbolTexts, i, extra);
+  });
+  VisitAppending(pool, library.cellTexts, [&library](std::size_t i, std::vector<Text>& extra) {
     if (library.cellTexts[i].key == kSkippedKey) {
-      continue;
+      return;
     }
-    SplitInPlace(library, library.cellTexts, i);
-  }
+    SplitInPlace(library, library.cellTexts, i, extra);
+  });
+}
+
+void NormalizeTexts(Library& library) {
+  ThreadPool alone(1);
+  NormalizeTexts(library, alone);
 }
 
 }  // namespace lorventa

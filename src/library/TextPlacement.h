@@ -9,6 +9,8 @@
 
 namespace lorventa {
 
+class ThreadPool;
+
 struct TextPlacement {
   double rotation = 0;
   Justification justify = Justification::LowerLeft;
@@ -26,5 +28,7 @@ std::vector<Text> SplitTextLines(const Text& text, double lineHeight);
 // and cell text: line 0 stays in place, further lines are appended to the same collection, and a
 // text without any line gets kSkippedKey. The caller rebuilds the key indexes afterwards.
 void NormalizeTexts(Library& library);
+// The same, the items side by side on the pool's threads, with the same result.
+void NormalizeTexts(Library& library, ThreadPool& pool);
 
 }  // namespace lorventa

@@ -1,87 +1,18 @@
 #include "workflow/OpenLibrary.h"
 
 #include "core/Cp1251.h"
-#include "core/FileDescriptor.h"
-#include "core/HugePages.h"
 #include "core/Printf.h"
 #include "library/LibraryReader.h"
 #include "settings/Settings.h"
+#include "workflow/FileText.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <string_view>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace lorventa {
 namespace {
 
 constexpr std::string_view kAnalysingStatus = "Анализ исходной библиотеки...";
-
-// The whole file in memory, in a buffer of its own pages: a large library is read into pages the
-// kernel may hand out two megabytes at a time, so filling the buffer costs a copy and few faults.
-// The file is not mapped: a library that another program shortens while it is read would then
-// end the process.
-class FileText {
- public:
-  FileText() = default;
-  FileText(const FileText&) = delete;
-  FileText& operator=(const FileText&) = delete;
-  ~FileText() {
-    if (mMapped != 0) {
-      munmap(mData, mMapped);
-    }
-  }
-
-  bool Read(const std::filesystem::path& file);
-  std::string_view Text() const { return {mData, mSize}; }
-
- private:
-  char* mData = nullptr;
-  std::size_t mSize = 0;
-  std::size_t mMapped = 0;
-};
-
-bool FileText::Read(const std::filesystem::path& file) {
-  // A folder opens too, with a size no buffer can take, and a FIFO would wait for a writer: the
-  // type is checked on the opened descriptor, so the file cannot be swapped in between.
-  const FileDescriptor fd(open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  struct stat status {};
-  if (fd.Get() < 0 || fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode)
-      || status.st_size < 0) {
-    return false;
-  }
-  const auto wanted = static_cast<std::size_t>(status.st_size);
-  if (wanted == 0) {
-    return true;
-  }
-  constexpr std::size_t kHugePage = std::size_t{2} << 20;
-  const std::size_t mapped = (wanted + kHugePage - 1) / kHugePage * kHugePage;
-  void* const memory =
-      mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (memory == MAP_FAILED) {
-    return false;
-  }
-  mData = static_cast<char*>(memory);
-  mMapped = mapped;
-  AdviseHugePages(memory, mapped);
-  std::size_t got = 0;
-  while (got < wanted) {
-    const ssize_t read = ::read(fd.Get(), mData + got, wanted - got);
-    if (read < 0 && errno == EINTR) {
-      continue;
-    }
-    if (read <= 0) {
-      return false;  // an error, or a file shortened since its size was taken
-    }
-    got += static_cast<std::size_t>(read);
-  }
-  mSize = got;
-  return true;
-}
 
 std::string ResultText(const Library& library, const MessageLog& log) {
   const std::string name = library.libraryName;
@@ -133,7 +64,7 @@ std::expected<OpenResult, Fatal> OpenLibrary(Document& document,
                                              const std::filesystem::path& file,
                                              Host& host) {
   FileText fileText;
-  if (!fileText.Read(file)) {
+  if (!fileText.Read(file, document.threads)) {
     return std::unexpected(Fatal{Sprintf("Не удалось прочитать файл \"%s\"!", file.string())});
   }
   // Creating the log would destroy the library: nothing is done.

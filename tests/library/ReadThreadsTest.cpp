@@ -1,12 +1,14 @@
-// Records are parsed on as many threads as the reader is given and applied in file order, so the
-// number of threads must never show: the result, the log, every field of the library and the
-// number of notices are those of a one-thread read. The inputs: the bundled example, the real
-// boards and schematics, the fuzz corpus of damaged libraries, and generated libraries with
-// oddities, whole, cut off inside a record, and with a record late in the file that fails on a
-// style nobody defines or carries a value that is no number.
+// Records are parsed on as many threads as the reader is given and applied in file order, and a
+// complete library is completed on as many (summaries, indexes, extents, texts), so the number of
+// threads must never show: the result, the log, every field of the completed library, what its
+// key indexes find and the number of notices are those of one thread. The inputs: the bundled
+// example, the real boards and schematics, the fuzz corpus of damaged libraries, and generated
+// libraries with oddities, whole, cut off inside a record, and with a record late in the file that
+// fails on a style nobody defines or carries a value that is no number.
 #include "LibraryGenerator.h"
 #include "core/Cp1251.h"
 #include "core/MessageLog.h"
+#include "library/LayerKey.h"
 #include "library/LibraryReader.h"
 #include "support/LibraryDump.h"
 
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,10 +91,52 @@ std::vector<Input> Inputs() {
   return inputs;
 }
 
+// The items every key of a collection finds, keys in order.
+template <class Item>
+void DumpKeys(std::string& out,
+              std::string_view name,
+              const KeyIndex& index,
+              const std::vector<Item>& items) {
+  std::set<ItemKey> keys;
+  for (const Item& item : items) {
+    keys.insert(item.key);
+  }
+  for (const ItemKey key : keys) {
+    out += std::string(name) + " " + std::to_string(key) + ":";
+    for (const int item : index.Find(key)) {
+      out += " " + std::to_string(item);
+    }
+    out += '\n';
+  }
+}
+
+std::string DumpKeyIndexes(const Library& library) {
+  const KeyIndexes& keys = library.keys;
+  std::string out;
+  DumpKeys(out, "cellPads", keys.cellPads, library.cellPads);
+  DumpKeys(out, "cellLines", keys.cellLines, library.cellLines);
+  DumpKeys(out, "cellArcs", keys.cellArcs, library.cellArcs);
+  DumpKeys(out, "cellCircles", keys.cellCircles, library.cellCircles);
+  DumpKeys(out, "cellPolys", keys.cellPolys, library.cellPolys);
+  DumpKeys(out, "cellAttrs", keys.cellAttrs, library.cellAttrs);
+  DumpKeys(out, "cellTexts", keys.cellTexts, library.cellTexts);
+  DumpKeys(out, "symbolPins", keys.symbolPins, library.symbolPins);
+  DumpKeys(out, "symbolLines", keys.symbolLines, library.symbolLines);
+  DumpKeys(out, "symbolArcs", keys.symbolArcs, library.symbolArcs);
+  DumpKeys(out, "symbolCircles", keys.symbolCircles, library.symbolCircles);
+  DumpKeys(out, "symbolPolys", keys.symbolPolys, library.symbolPolys);
+  DumpKeys(out, "symbolAttrs", keys.symbolAttrs, library.symbolAttrs);
+  DumpKeys(out, "symbolTexts", keys.symbolTexts, library.symbolTexts);
+  DumpKeys(out, "partPins", keys.partPins, library.partPins);
+  DumpKeys(out, "partAttrs", keys.partAttrs, library.partAttrs);
+  return out;
+}
+
 struct ReadOutcome {
   std::string result;  // the result's fields, or the fatal message
   std::string log;
-  std::string library;
+  std::string library;  // after completing it, when the read was complete
+  std::string keys;
   int notices = 0;
 };
 
@@ -106,6 +151,10 @@ ReadOutcome ReadAt(const std::string& text, unsigned threads) {
     outcome.result = "complete " + std::to_string(read->complete) + ", error "
                      + std::to_string(read->errorCode) + " at line "
                      + std::to_string(read->errorLine);
+    if (read->complete) {
+      CompleteLibrary(library, threads);
+      outcome.keys = DumpKeyIndexes(library);
+    }
   } else {
     outcome.result = "fatal: " + read.error().message;
   }
@@ -128,6 +177,7 @@ TEST(ReadThreadsTest, EveryNumberOfThreadsReadsWhatOneThreadReads) {
       EXPECT_EQ(many.result, one.result);
       EXPECT_EQ(many.log, one.log);
       EXPECT_EQ(many.library, one.library);
+      EXPECT_EQ(many.keys, one.keys);
       EXPECT_EQ(many.notices, one.notices);
     }
   }
@@ -166,6 +216,116 @@ TEST(ReadThreadsTest, AComponentNamingNothingIsLoggedInWhicheverOrderTheRecordsS
                                     ? Utf8ToCp1251("Не найден символ \"Nobody")
                                     : Utf8ToCp1251("Не найден корпус \"Nobody");
     EXPECT_NE(read.log.find(missing), std::string::npos);
+  }
+}
+
+// The first line in which two dumps differ, for a message that names it.
+std::string FirstDifference(const std::string& one, const std::string& other) {
+  const auto [at, otherAt] = std::mismatch(one.begin(), one.end(), other.begin(), other.end());
+  const std::size_t start = one.rfind('\n', static_cast<std::size_t>(at - one.begin()));
+  const std::size_t from = start == std::string::npos ? 0 : start + 1;
+  return one.substr(from, one.find('\n', from) - from);
+}
+
+// Made in code, large enough that every pass of completing it falls into many pieces, with what
+// makes the pieces' work differ: texts of several lines, of none, skipped already and with
+// escapes; mirrored and turned labels; parts without a cell or pins, pins of no part, symbols
+// that do not exist.
+Library ManyPieces() {
+  Library library;
+  library.textStyles.resize(2);
+  library.textStyles[0].ttFontHeight = 1.5;
+  library.textStyles[1].ttFontHeight = 0.7;
+  library.padStyles.resize(1);
+  library.padStyles[0].shapes[kTopShape] = {"r1", 1, 2, "Rect"};
+  for (int c = 0; c < 200; ++c) {
+    Cell& cell = library.cells.emplace_back();
+    cell.name = "C" + std::to_string(c);
+    for (int g = 0; g < 2; ++g) {
+      CellGraphic& graphic = cell.graphics.emplace_back();
+      graphic.name = "G" + std::to_string(g);
+      graphic.AddLayer(c % 3 == 0 && g == 0 ? 5 : kPadLayer, LayerKey::For(c, g, 0));
+      for (int k = 0; k < 3; ++k) {
+        PadInstance& pad = library.cellPads.emplace_back();
+        pad.key = LayerKey::For(c, g, 0);
+        pad.padStyle = k == 2 ? kNoIndex : 0;
+        pad.x = c + k;
+        pad.rotation = static_cast<float>(90 * k);
+        Line& line = library.cellLines.emplace_back();
+        line.key = pad.key;
+        line.x1 = -k;
+        line.y2 = c;
+      }
+    }
+  }
+  for (int s = 0; s < 50; ++s) {
+    library.symbols.emplace_back().name = "S" + std::to_string(s);
+  }
+
+  const char* const lines[] = {"one",    "two\\r\\nlines", "a\\r\\nb\\r\\nc",  "",
+                               "\\r\\n", "esc\\\\rx\\",    "\\r\\nafter\\r\\n"};
+  for (int i = 0; i < 6000; ++i) {
+    Text text;
+    text.key = i % 97 == 0 ? kSkippedKey : LayerKey::For(i / 30, i / 10 % 3, i % 2);
+    text.text = lines[i % std::size(lines)];
+    text.x = i * 0.25;
+    text.y = -i * 0.5;
+    text.rotation = 90 * (i % 5);  // 360 is a turn like no other
+    text.flipped = i % 3 == 0;
+    text.justify = static_cast<Justification>(1 + i % 9);
+    text.textStyle = i % 4 - 1;  // kNoIndex, 0, 1, and 2 which no style has
+    library.cellTexts.push_back(text);
+    library.symbolTexts.push_back(text);
+  }
+  for (int i = 0; i < 20000; ++i) {
+    SymbolPin& pin = library.symbolPins.emplace_back();
+    pin.key = i / 40;
+    pin.flipped = i % 2 == 0;
+    pin.desRotation = static_cast<float>(90 * (i % 4));
+    pin.desFlipped = i % 3 == 0;
+    pin.desJustify = static_cast<Justification>(1 + i % 9);
+    pin.nameRotation = static_cast<float>(90 * (i / 4 % 4));
+    pin.nameFlipped = i % 5 < 2;
+    pin.nameJustify = static_cast<Justification>(9 - i % 9);
+    Attr& attr = library.symbolAttrs.emplace_back();
+    attr.key = i / 7;
+    attr.rotation = 90 * (i % 4);
+    attr.flipped = i % 2 == 1;
+    attr.justify = static_cast<Justification>(1 + i / 3 % 9);
+  }
+  for (int p = 0; p < 2000; ++p) {
+    Part& part = library.parts.emplace_back();
+    part.name = "P" + std::to_string(p);
+    part.cell = p % 230 - 10;  // some before the first cell, some after the last
+  }
+  for (int i = 0; i < 30000; ++i) {
+    PartPin& pin = library.partPins.emplace_back();
+    // Mostly grouped by part, some out of turn, some of no part at all.
+    pin.key = i % 11 == 0 ? (i * 7) % 2010 - 5 : i / 15;
+    for (std::size_t slot = 0; slot < pin.symbolRefs.size(); ++slot) {
+      pin.symbolRefs[slot] = static_cast<int>((i + 13 * slot) % 53) - 1;
+    }
+  }
+  return library;
+}
+
+TEST(ReadThreadsTest, CompletingOnManyThreadsGivesWhatOneThreadGives) {
+  const Library made = ManyPieces();
+  Library one = made;
+  CompleteLibrary(one, 1);
+  // Lines were appended and texts skipped, or the comparison proves little.
+  ASSERT_GT(one.cellTexts.size(), made.cellTexts.size() + 1000);
+  ASSERT_GT(one.symbolTexts.size(), made.symbolTexts.size() + 1000);
+  const std::string oneLibrary = test::DumpLibrary(one);
+  const std::string oneKeys = DumpKeyIndexes(one);
+  for (const unsigned threads : {2u, 8u}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    Library many = made;
+    CompleteLibrary(many, threads);
+    const std::string manyLibrary = test::DumpLibrary(many);
+    EXPECT_TRUE(manyLibrary == oneLibrary) << FirstDifference(oneLibrary, manyLibrary);
+    const std::string manyKeys = DumpKeyIndexes(many);
+    EXPECT_TRUE(manyKeys == oneKeys) << FirstDifference(oneKeys, manyKeys);
   }
 }
 

@@ -222,5 +222,17 @@ TEST(NormalizeTextsTest, UnflipsSymbolTextsAndSplitsSymbolAndCellTexts) {
   EXPECT_TRUE(library.cellTexts[2].flipped);
 }
 
+TEST(NormalizeTextsTest, FurtherLinesFollowInTheOrderOfTheirTexts) {
+  Library library;
+  library.cellTexts = {MakeText(R"(a\r\nb\r\nc)", J::LowerLeft), MakeText("single", J::LowerLeft),
+                       MakeText(R"(x\r\ny)", J::LowerLeft)};
+  NormalizeTexts(library);
+  std::vector<std::string> texts;
+  for (const Text& text : library.cellTexts) {
+    texts.push_back(text.text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"a", "single", "x", "b", "c", "y"}));
+}
+
 }  // namespace
 }  // namespace lorventa
