@@ -31,9 +31,9 @@ enum class CutEnd {
 };
 
 // The single pass over the records from the scanner's state; the records are appended without
-// their numbers. Speculating, it stops, with the scanner at the top of the step, wherever the
-// pass would do something other than cut one more record of the library list: such a step
-// depends on what came before, which a speculating chunk does not know.
+// their numbers. Speculating, it stops with the scanner at the top of the step wherever the pass
+// would do anything but cut one more record of the open library list: the step is left to the
+// pass itself, which alone knows whether the chunk began where the pass stands.
 template <bool kSpeculative>
 CutEnd CutRecords(std::string_view fileText,
                   Scanner& scanner,
@@ -110,6 +110,7 @@ std::size_t FindLikelyRecord(std::string_view text, std::size_t from, std::size_
 struct Chunk {
   std::size_t begin = 0;
   std::vector<CutRecord> records;
+  // Where the cut stopped: at the next chunk's beginning or past it, or at a special step.
   std::size_t endPosition = 0;
   int endOpenLists = 0;
   bool special = false;
@@ -186,18 +187,18 @@ RecordCut CutLibraryRecords(std::string_view fileText,
     // the pass itself cuts up to the chunk after. After the first special step the pass cuts the
     // rest alone: the last chunk always ends with one.
     for (std::size_t i = 0;; ++i) {
-      bool special = i >= chunks.size();
-      if (!special && scanner.Position() == chunks[i].begin && scanner.OpenLists() == 1) {
+      bool alone = i >= chunks.size();
+      if (!alone && scanner.Position() == chunks[i].begin && scanner.OpenLists() == 1) {
         const Chunk& chunk = chunks[i];
         cut.records.insert(cut.records.end(), chunk.records.begin(), chunk.records.end());
         scanner = Scanner(fileText, chunk.endPosition, chunk.endOpenLists);
         if (!chunk.special) {
           continue;
         }
-        special = true;
+        alone = true;
       }
       const std::size_t stop =
-          !special && i + 1 < chunks.size() ? chunks[i + 1].begin : std::string_view::npos;
+          !alone && i + 1 < chunks.size() ? chunks[i + 1].begin : std::string_view::npos;
       if (CutRecords<false>(fileText, scanner, stop, cut.records, cut.unclosed)
           == CutEnd::Finished) {
         break;
