@@ -4,9 +4,12 @@
 #include "conditioning/PinNameAgreement.h"
 #include "core/MessageLog.h"
 #include "core/Progress.h"
+#include "core/ThreadPool.h"
 #include "export/common/MemoryOutputFolder.h"
 #include "library/Library.h"
 #include "library/LibraryReader.h"
+#include "library/RecordCut.h"
+#include "library/Scanner.h"
 #include "library/Selection.h"
 #include "settings/IniFile.h"
 #include "settings/Settings.h"
@@ -76,6 +79,47 @@ std::optional<std::string> CheckLibraryReader(std::string_view input) {
     return "pin-name agreement lost symbols";
   }
   CheckFilters(library, settings, log);
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckRecordCut(std::string_view input) {
+  struct Cut {
+    RecordCut records;
+    std::size_t end = 0;
+    int openLists = 0;
+  };
+  const auto cut = [input](ThreadPool& pool) {
+    Scanner scanner(input);
+    const auto header = scanner.ExtractRecord();
+    const bool entered = header && scanner.LastRecordClosed() && scanner.EnterList();
+    const char* const libraryOpen = input.data() + scanner.Position() - (entered ? 1 : 0);
+    Cut result{CutLibraryRecords(input, scanner, libraryOpen, pool, 0)};
+    result.end = scanner.Position();
+    result.openLists = scanner.OpenLists();
+    return result;
+  };
+  // Kept from one input to the next: starting threads would cost more than the cut.
+  static ThreadPool one(1);
+  static ThreadPool several(4);
+  const Cut single = cut(one);
+  const Cut chunked = cut(several);
+  const auto same = [](const CutRecord& a, const CutRecord& b) {
+    return a.text.data() == b.text.data() && a.text.size() == b.text.size() && a.kind == b.kind
+           && a.index == b.index;
+  };
+  if (!std::equal(single.records.records.begin(), single.records.records.end(),
+                  chunked.records.records.begin(), chunked.records.records.end(), same)) {
+    return "the chunks give other records than the single pass";
+  }
+  const auto& a = single.records.unclosed;
+  const auto& b = chunked.records.unclosed;
+  if (a.has_value() != b.has_value()
+      || (a && (a->errorCode != b->errorCode || a->errorLine != b->errorLine))) {
+    return "the chunks give another unclosed result than the single pass";
+  }
+  if (single.end != chunked.end || single.openLists != chunked.openLists) {
+    return "the chunks end the cut elsewhere than the single pass";
+  }
   return std::nullopt;
 }
 

@@ -23,6 +23,9 @@ struct FuzzTarget {
 // A library text read as Open reads it, then pin-name agreement and the filter checks of all
 // three targets.
 std::optional<std::string> CheckLibraryReader(std::string_view input);
+// A library text cut into its records by the single pass and, in chunks of a few bytes, on
+// several threads: the same records, numbers, unclosed result and end of the cut.
+std::optional<std::string> CheckRecordCut(std::string_view input);
 // A settings file text loaded, saved to memory and loaded again: the same settings both times.
 std::optional<std::string> CheckSettingsFile(std::string_view input);
 

@@ -38,6 +38,7 @@ std::optional<std::string> CheckImageSetExport(std::string_view input) {
 // in CMakeLists.txt.
 constexpr FuzzTarget kTargets[] = {
     {"library_reader",    CheckLibraryReader   },
+    {"record_cut",        CheckRecordCut       },
     {"settings_file",     CheckSettingsFile    },
     {"export_expedition", CheckExpeditionExport},
     {"export_pads",       CheckPadsExport      },

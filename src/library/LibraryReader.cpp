@@ -9,6 +9,7 @@
 #include "library/ItemPieces.h"
 #include "library/PartReader.h"
 #include "library/PartSummaries.h"
+#include "library/RecordCut.h"
 #include "library/Scanner.h"
 #include "library/StyleReader.h"
 #include "library/SymbolReader.h"
@@ -44,14 +45,6 @@ constexpr RecordKeyword kKeywords[] = {
 // Records are small: a thread takes this many at a time, so that handing them over costs little
 // against parsing them.
 constexpr std::size_t kRecordsPerGrain = 32;
-// A top-level record cut out of the file, with its number among the records of its kind: the
-// index its item gets when every record before it is accepted, which is the only case in which
-// it is applied at all.
-struct CutRecord {
-  std::string_view text;  // up to, not including, its closing parenthesis
-  RecordKind kind = RecordKind::Unknown;
-  int index = 0;
-};
 
 // What parsing one record gave, until its turn comes.
 struct ParsedRecord {
@@ -303,17 +296,6 @@ void AdviseReservedCollections(Library& library) {
          library.partPins, library.partAttrs);
 }
 
-// Lists that stand beside the library list in a board or schematic file, never inside it.
-bool IsFileSection(std::string_view list) {
-  for (const std::string_view keyword :
-       {"asciiHeader", "library", "netlist", "pcbDesign", "schematicDesign"}) {
-    if (IsListOf(list, keyword)) {
-      return true;
-    }
-  }
-  return false;
-}
-
 // Whether one of the lists directly inside this one is such a section.
 bool HoldsFileSection(std::string_view list) {
   ListCursor children(list, 1);
@@ -323,22 +305,6 @@ bool HoldsFileSection(std::string_view list) {
     }
   }
   return false;
-}
-
-// Just after a record of the library list: whether that record took the list's own closing
-// parenthesis, so that the list stays open up to the end of the file or up to the next section
-// of a board or schematic file. A damaged record cannot be told from a damaged library list by
-// their parentheses; the record is the likelier and the one whose line helps.
-bool EndsOpenLibrary(Scanner& scanner) {
-  const std::string_view next = scanner.Upcoming();
-  return scanner.OpenLists() > 0 && (next.empty() || IsFileSection(next));
-}
-
-LibraryReadResult Unclosed(std::string_view fileText, const char* begin) {
-  LibraryReadResult result;
-  result.errorCode = kUnclosedRecord;
-  result.errorLine = LineNumberAt(fileText, static_cast<std::size_t>(begin - fileText.data()));
-  return result;
 }
 
 // A fatal condition of reading: its numbered log line, and the box text.
@@ -453,46 +419,11 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
   const bool hasLibraryList = scanner.EnterList();
   const char* const libraryOpen = fileText.data() + scanner.Position() - (hasLibraryList ? 1 : 0);
 
-  // The records of the library list, cut out in one pass. Reading stops at the first record
-  // that is not closed, once the records before it are read.
-  std::vector<CutRecord> records;
-  std::optional<LibraryReadResult> unclosed;
-  int cells = 0;
-  int symbols = 0;
-  int parts = 0;
-  for (;;) {
-    const std::string_view upcoming = scanner.Upcoming();
-    if (upcoming.empty()) {
-      break;
-    }
-    const RecordKind kind = ClassifyRecord(upcoming);
-    const bool insideLibrary = scanner.OpenLists() > 0;
-    const auto record = scanner.ExtractRecord();
-    if (!record) {
-      break;
-    }
-    // Nothing of such a record is read: it holds the records after it, or is cut short. P-CAD
-    // itself leaves the design section after a schematic's library unclosed, so a list outside
-    // the library that nobody reads may run to the end.
-    const bool cutShort =
-        !scanner.LastRecordClosed() && (insideLibrary || kind != RecordKind::Unknown);
-    if (cutShort || (insideLibrary && EndsOpenLibrary(scanner))) {
-      unclosed = Unclosed(fileText, record->data());
-      break;
-    }
-    int index = 0;
-    if (kind == RecordKind::Pattern) {
-      index = cells++;
-    } else if (kind == RecordKind::Symbol) {
-      index = symbols++;
-    } else if (kind == RecordKind::Component) {
-      index = parts++;
-    }
-    records.push_back({*record, kind, index});
-  }
-  if (!unclosed && scanner.OpenLists() > 0) {
-    unclosed = Unclosed(fileText, libraryOpen);  // a library list without a record and its ")"
-  }
+  // Reading stops at the first record that is not closed, once the records before it are read.
+  ThreadPool pool(threads);
+  const RecordCut cut = CutLibraryRecords(fileText, scanner, libraryOpen, pool);
+  const std::vector<CutRecord>& records = cut.records;
+  const std::optional<LibraryReadResult>& unclosed = cut.unclosed;
 
   ReserveCollections(records, *units, library);
   AdviseReservedCollections(library);
@@ -511,7 +442,6 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
   LibraryReadResult result;
   bool padStylesSorted = false;
   bool failed = false;
-  ThreadPool pool(threads);
   ItemPieces pieces;
   const bool joinEachRecord = pool.Threads() == 1;
   const SettleOrder order = SettleOrderOf(records);

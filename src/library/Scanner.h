@@ -155,6 +155,10 @@ std::optional<std::string_view> ValueAt(std::string_view text, std::size_t keywo
 class Scanner {
  public:
   explicit Scanner(std::string_view fileText) : mText(fileText) {}
+  // A scanner that goes on from position with openLists entered lists still open, the state
+  // another scanner of the same text had there between two records.
+  Scanner(std::string_view fileText, std::size_t position, int openLists)
+      : mText(fileText), mPosition(position), mOpenLists(openLists) {}
 
   // The next top-level list, from its "(" up to but not including its closing ")", which is
   // stepped over. A quoted string between records that closes on its own line is skipped, so a
