@@ -90,6 +90,26 @@ ParsedRecord ParseRecord(const CutRecord& record, FileUnits units, ListIndex& li
   return parsed;
 }
 
+// The items of a record wait until the join in lists that grew as they were parsed, with room for
+// up to as many again; trimmed on the thread that parsed them, they hold little more memory than
+// the library's collections will.
+void FitWaitingItems(ParsedRecord& parsed) {
+  const auto fit = [](auto&... lists) { (lists.shrink_to_fit(), ...); };
+  const auto fitGraphics = [&fit](GraphicItemLists& graphics) {
+    fit(graphics.lines, graphics.arcs, graphics.circles, graphics.polys, graphics.attrs,
+        graphics.texts);
+  };
+  if (auto* cell = std::get_if<ParsedCell>(&parsed.content)) {
+    fit(cell->pads);
+    fitGraphics(cell->graphics);
+  } else if (auto* symbol = std::get_if<ParsedSymbol>(&parsed.content)) {
+    fit(symbol->pins);
+    fitGraphics(symbol->graphics);
+  } else if (auto* part = std::get_if<ParsedPart>(&parsed.content)) {
+    fit(part->pins, part->attrs);
+  }
+}
+
 ReadStatus ApplyRecord(
     RecordKind kind, ParsedRecord& parsed, Library& library, ItemPieces& pieces, MessageLog& log) {
   log.Write(parsed.log);
@@ -454,6 +474,9 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
         const std::size_t after = order.After(records[i].kind);
         if (i >= after && applied.load(std::memory_order_acquire) >= after) {
           SettleRecord(parsed, library, pieces);
+        }
+        if (!joinEachRecord) {
+          FitWaitingItems(parsed);
         }
         return parsed;
       },
