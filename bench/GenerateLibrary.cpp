@@ -1,5 +1,5 @@
 // Writes a synthetic library of about the given size, for trying the programs on large input:
-//   lorventa-genlib SIZE_MB FILE [--patterns-only] [--oddities]
+//   lorventa-genlib SIZE_MB FILE [--patterns-only] [--oddities] [--paired]
 #include "LibraryGenerator.h"
 
 #include <cstdio>
@@ -10,7 +10,8 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: lorventa-genlib SIZE_MB FILE [--patterns-only] [--oddities]\n");
+    std::fprintf(stderr,
+                 "usage: lorventa-genlib SIZE_MB FILE [--patterns-only] [--oddities] [--paired]\n");
     return 2;
   }
   lorventa::bench::GeneratorOptions options;
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
       options.symbolsAndParts = false;
     } else if (std::strcmp(argv[i], "--oddities") == 0) {
       options.oddities = true;
+    } else if (std::strcmp(argv[i], "--paired") == 0) {
+      options.pairedSymbolsAndParts = true;
     }
   }
   const std::string text = lorventa::bench::GenerateLibrary(options);
