@@ -510,13 +510,24 @@ class PartApplier {
                          [](const PadInstance& pad, ItemKey k) { return pad.key < k; });
     const auto last = std::upper_bound(
         first, pads.end(), key, [](ItemKey k, const PadInstance& pad) { return k < pad.key; });
+    // By number, each number's pads in their order: one sort instead of a map node per pad.
+    std::vector<int> order;
+    order.reserve(static_cast<std::size_t>(last - first));
     for (auto pad = first; pad != last; ++pad) {
-      const int index = static_cast<int>(pad - pads.begin());
-      PadsOfNumber& entry = mPads[pad->padNum];
-      if (entry.first == kNoIndex) {
-        entry.first = index;
-      } else if (entry.other == kNoIndex
-                 && pad->pinDes != pads[static_cast<std::size_t>(entry.first)].pinDes) {
+      order.push_back(static_cast<int>(pad - pads.begin()));
+    }
+    const auto padAt = [&pads](int index) -> const PadInstance& {
+      return pads[static_cast<std::size_t>(index)];
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return padAt(a).padNum < padAt(b).padNum; });
+    mPads.reserve(order.size());
+    for (const int index : order) {
+      const PadInstance& pad = padAt(index);
+      if (mPads.empty() || mPads.back().padNum != pad.padNum) {
+        mPads.push_back({pad.padNum, index, kNoIndex});
+      } else if (PadsOfNumber& entry = mPads.back();
+                 entry.other == kNoIndex && pad.pinDes != padAt(entry.first).pinDes) {
         entry.other = index;
       }
     }
@@ -524,18 +535,18 @@ class PartApplier {
 
   // The first pad of this number whose designator is not des; nullptr when there is none.
   const PadInstance* PadNamedOtherThan(int padNum, std::string_view des) const {
-    const auto found = mPads.find(padNum);
-    if (found == mPads.end()) {
+    const auto found =
+        std::lower_bound(mPads.begin(), mPads.end(), padNum,
+                         [](const PadsOfNumber& entry, int n) { return entry.padNum < n; });
+    if (found == mPads.end() || found->padNum != padNum) {
       return nullptr;
     }
-    const PadInstance& first = mCellPads[static_cast<std::size_t>(found->second.first)];
+    const PadInstance& first = mCellPads[static_cast<std::size_t>(found->first)];
     if (first.pinDes != des) {
       return &first;
     }
     // Every pad before `other` carries the first's designator, which is des.
-    return found->second.other == kNoIndex
-               ? nullptr
-               : &mCellPads[static_cast<std::size_t>(found->second.other)];
+    return found->other == kNoIndex ? nullptr : &mCellPads[static_cast<std::size_t>(found->other)];
   }
 
   // Every unreplaced pin of designator des takes the pad number; but when a pad of that number
@@ -580,6 +591,7 @@ class PartApplier {
   }
 
   struct PadsOfNumber {
+    int padNum = 0;
     int first = kNoIndex;
     int other = kNoIndex;  // the first whose designator differs from first's
   };
@@ -590,7 +602,7 @@ class PartApplier {
   const ItemPieces& mPieces;
   PendingLog& mLog;
   std::span<const PadInstance> mCellPads;  // the pads mPads indexes
-  std::unordered_map<int, PadsOfNumber> mPads;
+  std::vector<PadsOfNumber> mPads;         // ascending by padNum
 };
 
 }  // namespace
