@@ -300,17 +300,13 @@ void SettleCell(ParsedCell& parsed,
                 const StyleUses& styles,
                 const Library& library) {
   std::vector<int> indexes;
-  ReadStatus settled = styles.Resolve(library, indexes);
-  if (settled.Ok()) {
-    settled = status;
-  }
-  if (settled.Ok()) {
+  parsed.settled = styles.Settle(status, library, indexes);
+  if (parsed.settled->Ok()) {
     for (PadInstance& pad : parsed.pads) {
       pad.padStyle = indexes[static_cast<std::size_t>(pad.padStyle)];
     }
     parsed.graphics.ResolveStyles(indexes);
   }
-  parsed.settled = settled;
 }
 
 ReadStatus ApplyCell(ParsedCell& parsed,

@@ -623,16 +623,12 @@ void SettlePart(ParsedPart& parsed,
   PartApplier(parsed, library, pieces, parsed.checks).Apply();
   // Only attributes name styles, and they are the last part of the record.
   std::vector<int> indexes;
-  ReadStatus settled = styles.Resolve(library, indexes);
-  if (settled.Ok()) {
-    settled = status;
-  }
-  if (settled.Ok()) {
+  parsed.settled = styles.Settle(status, library, indexes);
+  if (parsed.settled->Ok()) {
     for (Attr& attr : parsed.attrs) {
       attr.textStyle = indexes[static_cast<std::size_t>(attr.textStyle)];
     }
   }
-  parsed.settled = settled;
 }
 
 ReadStatus ApplyPart(ParsedPart& parsed,

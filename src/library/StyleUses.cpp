@@ -62,4 +62,11 @@ ReadStatus StyleUses::Resolve(const Library& library, std::vector<int>& indexes)
   return ReadStatus::Accepted();
 }
 
+ReadStatus StyleUses::Settle(const ReadStatus& parsed,
+                             const Library& library,
+                             std::vector<int>& indexes) const {
+  const ReadStatus resolved = Resolve(library, indexes);
+  return resolved.Ok() ? parsed : resolved;
+}
+
 }  // namespace lorventa

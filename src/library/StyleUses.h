@@ -27,6 +27,11 @@ class StyleUses {
   // The library's index of every style in the order of use, or the failure of the first one the
   // library lacks (then indexes is incomplete).
   ReadStatus Resolve(const Library& library, std::vector<int>& indexes) const;
+  // What becomes of the record once its styles are looked up: the first one the library lacks
+  // fails it, else it ends as its parse did.
+  ReadStatus Settle(const ReadStatus& parsed,
+                    const Library& library,
+                    std::vector<int>& indexes) const;
 
  private:
   struct Entry {

@@ -303,18 +303,14 @@ void SettleSymbol(ParsedSymbol& parsed,
                   const StyleUses& styles,
                   const Library& library) {
   std::vector<int> indexes;
-  ReadStatus settled = styles.Resolve(library, indexes);
-  if (settled.Ok()) {
-    settled = status;
-  }
-  if (settled.Ok()) {
+  parsed.settled = styles.Settle(status, library, indexes);
+  if (parsed.settled->Ok()) {
     for (SymbolPin& pin : parsed.pins) {
       pin.desTextStyle = indexes[static_cast<std::size_t>(pin.desTextStyle)];
       pin.nameTextStyle = indexes[static_cast<std::size_t>(pin.nameTextStyle)];
     }
     parsed.graphics.ResolveStyles(indexes);
   }
-  parsed.settled = settled;
 }
 
 ReadStatus ApplySymbol(ParsedSymbol& parsed,
