@@ -212,11 +212,11 @@ void CountItems(const GraphicItemLists& graphics, ItemCounts& counts) {
   counts.texts += graphics.texts.size();
 }
 
-// The items of a large library are appended record by record; collections that double as they go
-// copy every item once more and touch twice the memory. So a few records of each kind, spread over
-// the file, are parsed ahead (parsing has no effect but its result) and every collection is given
-// room for what its records, by their size, are likely to hold. Only the capacity depends on the
-// guess.
+// On one thread the items of a large library are appended record by record; collections that
+// double as they go copy every item once more and touch twice the memory. So a few records of each
+// kind, spread over the file, are parsed ahead (parsing has no effect but its result) and every
+// collection is given room for what its records, by their size, are likely to hold; on several
+// threads the join at the end finds that room too. Only the capacity depends on the guess.
 void ReserveCollections(const std::vector<CutRecord>& records, FileUnits units, Library& library) {
   constexpr std::size_t kSampledBytes = std::size_t{1} << 20;  // smaller kinds simply grow
   constexpr std::size_t kSamples = 48;
