@@ -61,6 +61,18 @@ class ThreadPool {
   std::vector<std::jthread> mWorkers;  // last member: the threads start once the rest exists
 };
 
+// How many items of a map the calling thread has consumed, for a make whose work depends on what
+// consuming the items before it did: every item below Consumed() has been consumed, a consume that
+// stopped the map not counted, and what those consumes wrote is visible to the thread that asks.
+class MapProgress {
+ public:
+  std::size_t Consumed() const { return mConsumed.load(std::memory_order_acquire); }
+  void MarkConsumed(std::size_t items) { mConsumed.store(items, std::memory_order_release); }
+
+ private:
+  std::atomic<std::size_t> mConsumed = 0;
+};
+
 // How far a map may run ahead of the calling thread.
 struct MapWindow {
   // Consecutive items a thread takes at a time: more for small items (less hand-over), 1 for
@@ -69,6 +81,8 @@ struct MapWindow {
   // Items prepared or built but not yet consumed, at most (0: four grains for every thread). It
   // bounds the memory of the results waiting for their turn.
   std::size_t ahead = 0;
+  // Kept up to date after every consume, when given.
+  MapProgress* progress = nullptr;
 };
 
 namespace detail {
@@ -145,6 +159,9 @@ void PreparedOrderedMap(ThreadPool& pool,
         }
       } else {
         consume(item, make(item, input));
+      }
+      if (window.progress != nullptr) {
+        window.progress->MarkConsumed(item + 1);
       }
     }
     return;
@@ -250,6 +267,9 @@ void PreparedOrderedMap(ThreadPool& pool,
       }
     } else {
       consume(consumed, std::move(*slot.result));
+    }
+    if (window.progress != nullptr) {
+      window.progress->MarkConsumed(consumed + 1);
     }
   }
 }

@@ -16,7 +16,6 @@
 #include "library/TextPlacement.h"
 
 #include <algorithm>
-#include <atomic>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -465,14 +464,14 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
   ItemPieces pieces;
   const bool joinEachRecord = pool.Threads() == 1;
   const SettleOrder order = SettleOrderOf(records);
-  std::atomic<std::size_t> applied = 0;  // records [0, applied) are applied and accepted
+  MapProgress applied;  // records below applied.Consumed() are applied and accepted
   OrderedMap(
       pool, records.size(),
       [&](std::size_t i) {
         thread_local ListIndex lists;
         ParsedRecord parsed = ParseRecord(records[i], *units, lists);
         const std::size_t after = order.After(records[i].kind);
-        if (i >= after && applied.load(std::memory_order_acquire) >= after) {
+        if (i >= after && applied.Consumed() >= after) {
           SettleRecord(parsed, library, pieces);
         }
         if (!joinEachRecord) {
@@ -502,12 +501,9 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
         if (notice) {
           notice();
         }
-        if (!failed) {
-          applied.store(i + 1, std::memory_order_release);
-        }
         return !failed;
       },
-      MapWindow{.grain = kRecordsPerGrain});
+      MapWindow{.grain = kRecordsPerGrain, .progress = &applied});
   JoinItemPieces(pieces, library, pool);
   if (failed) {
     return result;

@@ -127,6 +127,39 @@ TEST(OrderedMapStopTest, ConsumeReturningFalseEndsTheMap) {
   EXPECT_LE(made.load(), 41u + window.ahead);
 }
 
+// A make may depend on what the consumes before it wrote, once the progress says they are done.
+TEST(OrderedMapProgressTest, WhatTheConsumedItemsWroteIsSeenByLaterMakes) {
+  for (const unsigned threads : {1u, 8u}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    ThreadPool pool(threads);
+    constexpr std::size_t kItems = 20000;
+    std::vector<std::size_t> written(kItems, 0);
+    MapProgress progress;
+    std::atomic<std::size_t> unseen = 0;
+    std::atomic<std::size_t> madeAfterSome = 0;
+    OrderedMap(
+        pool, kItems,
+        [&](std::size_t i) {
+          const std::size_t consumed = progress.Consumed();
+          EXPECT_LE(consumed, i);
+          madeAfterSome += consumed > 0 ? 1 : 0;
+          for (std::size_t k = 0; k < consumed; k += 97) {
+            unseen += written[k] == k + 1 ? 0 : 1;
+          }
+          return i;
+        },
+        [&](std::size_t i, std::size_t&&) {
+          written[i] = i + 1;
+          return i + 1 < kItems / 2;
+        },
+        MapWindow{.grain = 4, .progress = &progress});
+    EXPECT_EQ(unseen.load(), 0u);
+    EXPECT_GT(madeAfterSome.load(), 0u);
+    // The consume that stopped the map is not counted.
+    EXPECT_EQ(progress.Consumed(), kItems / 2 - 1);
+  }
+}
+
 // A failure while building item k reaches the caller after items 0 .. k-1 have been consumed,
 // as the loop would have met it; the later items are never consumed.
 TEST(OrderedMapErrorTest, AnExceptionFromMakeArrivesInItsTurn) {
