@@ -124,6 +124,12 @@ std::vector<Input> MakeInputs() {
     inputs.push_back({std::string(name) + "_unknown_pattern_late",
                       ReplacedLast(text, "(patternName \"", "(patternName \"Nobody")});
   }
+  // A text style at the end of the list: no record before it can be settled ahead of its turn.
+  const std::size_t style = generated.find("  (textStyleDef");
+  const std::string styleRecord =
+      generated.substr(style, generated.find("\r\n  (", style) + 2 - style);
+  inputs.push_back({"grouped_text_style_at_the_end",
+                    InsertedAt(generated, generated.rfind("\r\n)") + 2, styleRecord)});
   options.pairedSymbolsAndParts = false;
 
   options.targetBytes = 5 << 19;
