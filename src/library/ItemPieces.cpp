@@ -63,25 +63,31 @@ void Join(std::vector<Item>& to, Pieces<Item>& pieces) {
   pieces.clear();  // the lists go back to the threads that parsed them; the list of them stays
 }
 
-void JoinEach(ItemPieces& pieces, Library& library) {
+// Calls join(collection, its pieces) for every collection of the library that pieces feed.
+template <class Join>
+void ForEachCollection(ItemPieces& pieces, Library& library, Join&& join) {
   GraphicPieces& cell = pieces.cellGraphics;
   GraphicPieces& symbol = pieces.symbolGraphics;
-  Join(library.cellPads, pieces.cellPads);
-  Join(library.cellLines, cell.lines);
-  Join(library.cellArcs, cell.arcs);
-  Join(library.cellCircles, cell.circles);
-  Join(library.cellPolys, cell.polys);
-  Join(library.cellAttrs, cell.attrs);
-  Join(library.cellTexts, cell.texts);
-  Join(library.symbolPins, pieces.symbolPins);
-  Join(library.symbolLines, symbol.lines);
-  Join(library.symbolArcs, symbol.arcs);
-  Join(library.symbolCircles, symbol.circles);
-  Join(library.symbolPolys, symbol.polys);
-  Join(library.symbolAttrs, symbol.attrs);
-  Join(library.symbolTexts, symbol.texts);
-  Join(library.partPins, pieces.partPins);
-  Join(library.partAttrs, pieces.partAttrs);
+  join(library.cellPads, pieces.cellPads);
+  join(library.cellLines, cell.lines);
+  join(library.cellArcs, cell.arcs);
+  join(library.cellCircles, cell.circles);
+  join(library.cellPolys, cell.polys);
+  join(library.cellAttrs, cell.attrs);
+  join(library.cellTexts, cell.texts);
+  join(library.symbolPins, pieces.symbolPins);
+  join(library.symbolLines, symbol.lines);
+  join(library.symbolArcs, symbol.arcs);
+  join(library.symbolCircles, symbol.circles);
+  join(library.symbolPolys, symbol.polys);
+  join(library.symbolAttrs, symbol.attrs);
+  join(library.symbolTexts, symbol.texts);
+  join(library.partPins, pieces.partPins);
+  join(library.partAttrs, pieces.partAttrs);
+}
+
+void JoinEach(ItemPieces& pieces, Library& library) {
+  ForEachCollection(pieces, library, [](auto& to, auto& from) { Join(to, from); });
 }
 
 template <class Item>
@@ -145,29 +151,15 @@ void JoinItemPieces(ItemPieces& pieces, Library& library, ThreadPool& pool) {
     JoinEach(pieces, library);
     return;
   }
-  GraphicPieces& cell = pieces.cellGraphics;
-  GraphicPieces& symbol = pieces.symbolGraphics;
-  JoinJob jobs[] = {
-      JobFor(library.cellPads, pieces.cellPads, pool),
-      JobFor(library.cellLines, cell.lines, pool),
-      JobFor(library.cellArcs, cell.arcs, pool),
-      JobFor(library.cellCircles, cell.circles, pool),
-      JobFor(library.cellPolys, cell.polys, pool),
-      JobFor(library.cellAttrs, cell.attrs, pool),
-      JobFor(library.cellTexts, cell.texts, pool),
-      JobFor(library.symbolPins, pieces.symbolPins, pool),
-      JobFor(library.symbolLines, symbol.lines, pool),
-      JobFor(library.symbolArcs, symbol.arcs, pool),
-      JobFor(library.symbolCircles, symbol.circles, pool),
-      JobFor(library.symbolPolys, symbol.polys, pool),
-      JobFor(library.symbolAttrs, symbol.attrs, pool),
-      JobFor(library.symbolTexts, symbol.texts, pool),
-      JobFor(library.partPins, pieces.partPins, pool),
-      JobFor(library.partAttrs, pieces.partAttrs, pool),
-  };
-  std::stable_sort(std::begin(jobs), std::end(jobs),
+  std::vector<JoinJob> jobs;
+  ForEachCollection(pieces, library, [&](auto& to, auto& from) {
+    if (!from.empty()) {
+      jobs.push_back(JobFor(to, from, pool));
+    }
+  });
+  std::stable_sort(jobs.begin(), jobs.end(),
                    [](const JoinJob& a, const JoinJob& b) { return a.bytes > b.bytes; });
-  ParallelFor(pool, std::size(jobs), [&jobs](std::size_t i) { jobs[i].run(); });
+  ParallelFor(pool, jobs.size(), [&jobs](std::size_t i) { jobs[i].run(); });
 }
 
 void JoinItemPieces(ItemPieces& pieces, Library& library) {
