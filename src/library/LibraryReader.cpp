@@ -242,16 +242,18 @@ void ReserveCollections(const std::vector<CutRecord>& records, FileUnits units, 
     }
     ItemCounts sample;
     std::size_t sampleBytes = 0;
-    std::size_t seen = 0;
-    std::size_t next = 0;
+    std::size_t seen = 0;   // records of the kind passed
+    std::size_t taken = 0;  // samples taken: the next is the record at taken * count / kSamples
     for (const CutRecord& record : records) {
       if (record.kind != kind) {
         continue;
       }
-      if (seen++ != next) {
+      if (seen++ != taken * count / kSamples) {
         continue;
       }
-      next = seen * count / kSamples + 1;
+      while (taken * count / kSamples < seen) {
+        ++taken;
+      }
       ParsedRecord parsed = ParseRecord(record, units, lists);
       if (!parsed.status.Ok()) {
         continue;
@@ -271,10 +273,10 @@ void ReserveCollections(const std::vector<CutRecord>& records, FileUnits units, 
     if (sampleBytes == 0) {
       continue;
     }
-    // A tenth more than the sample's share, so that a guess a little short does not double a
+    // A quarter more than the sample's share, so that a guess a little short does not double a
     // collection at the end; room never used is never touched.
     const auto scaled = [&](std::size_t items) {
-      return static_cast<std::size_t>(static_cast<double>(items) * 1.1 * static_cast<double>(bytes)
+      return static_cast<std::size_t>(static_cast<double>(items) * 1.25 * static_cast<double>(bytes)
                                       / static_cast<double>(sampleBytes));
     };
     if (kind == RecordKind::Pattern) {
