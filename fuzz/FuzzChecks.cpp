@@ -120,6 +120,43 @@ std::optional<std::string> CheckRecordCut(std::string_view input) {
   if (single.end != chunked.end || single.openLists != chunked.openLists) {
     return "the chunks end the cut elsewhere than the single pass";
   }
+  Scanner scanner(input);
+  const auto header = scanner.ExtractRecord();
+  const bool entered = header && scanner.LastRecordClosed() && scanner.EnterList();
+  const char* const libraryOpen = input.data() + scanner.Position() - (entered ? 1 : 0);
+  RecordCutter cutter(input, scanner);
+  ListIndex index;
+  ListIndex own;
+  for (const CutRecord& record : single.records.records) {
+    const auto next = cutter.Next(index);
+    if (!next || !same(*next, record)) {
+      return "one record at a time gives other records than the single pass";
+    }
+    if (record.kind == RecordKind::Unknown) {
+      continue;
+    }
+    if (own.Build(std::string_view(record.text.data(), record.text.size() + 1))
+            != record.text.size() + 1
+        || own.Count() != index.Count()) {
+      return "a record indexed as it is cut gets another index than its own text";
+    }
+    for (std::uint32_t list = 0; list < own.Count(); ++list) {
+      if (own.At(list).open != index.At(list).open || own.At(list).close != index.At(list).close
+          || own.At(list).end != index.At(list).end
+          || own.Prefixes()[list] != index.Prefixes()[list]) {
+        return "a record indexed as it is cut gets another index than its own text";
+      }
+    }
+  }
+  if (cutter.Next(index)) {
+    return "one record at a time gives more records than the single pass";
+  }
+  const auto unclosed = cutter.Finish(libraryOpen);
+  if (unclosed.has_value() != a.has_value()
+      || (a && (a->errorCode != unclosed->errorCode || a->errorLine != unclosed->errorLine))
+      || scanner.Position() != single.end || scanner.OpenLists() != single.openLists) {
+    return "one record at a time ends the cut otherwise than the single pass";
+  }
   return std::nullopt;
 }
 

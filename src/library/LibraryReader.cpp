@@ -16,6 +16,7 @@
 #include "library/TextPlacement.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -53,13 +54,12 @@ struct ParsedRecord {
   std::variant<std::monostate, PadStyle, TextStyle, ParsedCell, ParsedSymbol, ParsedPart> content;
 };
 
-ParsedRecord ParseRecord(const CutRecord& record, FileUnits units, ListIndex& lists) {
+// Parses a record whose lists are indexed in lists.
+ParsedRecord ParseIndexedRecord(const CutRecord& record, FileUnits units, const ListIndex& lists) {
   ParsedRecord parsed;
   if (record.kind == RecordKind::Unknown) {
     return parsed;
   }
-  // A record that is read ends with its own ")", just after its text.
-  lists.Build(std::string_view(record.text.data(), record.text.size() + 1));
   const ParseContext context{units, &lists, parsed.styles, record.text, &parsed.log};
   switch (record.kind) {
     case RecordKind::PadStyle:
@@ -87,6 +87,15 @@ ParsedRecord ParseRecord(const CutRecord& record, FileUnits units, ListIndex& li
       break;
   }
   return parsed;
+}
+
+ParsedRecord ParseRecord(const CutRecord& record, FileUnits units, ListIndex& lists) {
+  if (record.kind == RecordKind::Unknown) {
+    return {};
+  }
+  // A record that is read ends with its own ")", just after its text.
+  lists.Build(std::string_view(record.text.data(), record.text.size() + 1));
+  return ParseIndexedRecord(record, units, lists);
 }
 
 // The items of a record wait until the join in lists that grew as they were parsed, with room for
@@ -211,49 +220,136 @@ void CountItems(const GraphicItemLists& graphics, ItemCounts& counts) {
   counts.texts += graphics.texts.size();
 }
 
-// On one thread the items of a large library are appended record by record; collections that
-// double as they go copy every item once more and touch twice the memory. So a few records of each
-// kind, spread over the file, are parsed ahead (parsing has no effect but its result) and every
-// collection is given room for what its records, by their size, are likely to hold; on several
-// threads the join at the end finds that room too. Only the capacity depends on the guess.
-void ReserveCollections(const std::vector<CutRecord>& records, FileUnits units, Library& library) {
-  constexpr std::size_t kSampledBytes = std::size_t{1} << 20;  // smaller kinds simply grow
-  constexpr std::size_t kSamples = 48;
-  constexpr RecordKind kKinds[] = {RecordKind::Pattern, RecordKind::Symbol, RecordKind::Component};
-  std::size_t counts[kRecordKinds] = {};
-  std::size_t kindBytes[kRecordKinds] = {};
+// What the reservation knows of one kind of record: how many the file holds and their bytes, or
+// estimates of both, and a few of them spread over the file.
+struct KindSample {
+  std::size_t records = 0;
+  std::size_t bytes = 0;
+  bool estimated = false;
+  std::vector<CutRecord> sampled;
+};
+
+constexpr RecordKind kSampledKinds[] = {RecordKind::Pattern, RecordKind::Symbol,
+                                        RecordKind::Component};
+using KindSamples = std::array<KindSample, std::size(kSampledKinds)>;
+
+// Kinds of fewer bytes than this simply grow.
+constexpr std::size_t kSampledBytes = std::size_t{1} << 20;
+constexpr std::size_t kSamples = 48;
+
+std::size_t SampledKind(RecordKind kind) {
+  return static_cast<std::size_t>(
+      std::find(std::begin(kSampledKinds), std::end(kSampledKinds), kind)
+      - std::begin(kSampledKinds));
+}
+
+// From the cut: the exact counts and kSamples records of each kind, evenly spread.
+KindSamples SampleCut(const std::vector<CutRecord>& records) {
+  KindSamples samples;
   for (const CutRecord& record : records) {
-    ++counts[static_cast<std::size_t>(record.kind)];
-    kindBytes[static_cast<std::size_t>(record.kind)] += record.text.size();
-  }
-  ListIndex lists;
-  for (const RecordKind kind : kKinds) {
-    const std::size_t count = counts[static_cast<std::size_t>(kind)];
-    const std::size_t bytes = kindBytes[static_cast<std::size_t>(kind)];
-    if (kind == RecordKind::Pattern) {
-      library.cells.reserve(count);
-    } else if (kind == RecordKind::Symbol) {
-      library.symbols.reserve(count);
-    } else {
-      library.parts.reserve(count);
+    if (const std::size_t kind = SampledKind(record.kind); kind < samples.size()) {
+      ++samples[kind].records;
+      samples[kind].bytes += record.text.size();
     }
-    if (bytes < kSampledBytes) {
+  }
+  std::array<std::size_t, std::size(kSampledKinds)> seen{};   // records of the kind passed
+  std::array<std::size_t, std::size(kSampledKinds)> taken{};  // the next sample is at
+                                                              // taken * records / kSamples
+  for (const CutRecord& record : records) {
+    const std::size_t kind = SampledKind(record.kind);
+    if (kind >= samples.size() || samples[kind].bytes < kSampledBytes) {
+      continue;
+    }
+    const std::size_t count = samples[kind].records;
+    if (seen[kind]++ != taken[kind] * count / kSamples) {
+      continue;
+    }
+    while (taken[kind] * count / kSamples < seen[kind]) {
+      ++taken[kind];
+    }
+    samples[kind].sampled.push_back(record);
+  }
+  return samples;
+}
+
+// Before anything is cut: the text from the library list on, in kProbes equal windows, each
+// probed for the first line that begins a record of a known kind. The kinds' shares of the
+// windows estimate their shares of the bytes; the records found are the samples, and their mean
+// size gives the counts. A window inside a record, or a line in a quoted string, gives a guess
+// that is wrong or does not parse; it costs nothing but a poorer guess.
+KindSamples SampleByProbes(std::string_view fileText, std::size_t from) {
+  constexpr std::size_t kProbes = 3 * kSamples;
+  KindSamples samples;
+  const std::size_t rest = fileText.size() - from;
+  if (rest < kSampledBytes) {
+    return samples;
+  }
+  std::array<std::size_t, std::size(kSampledKinds)> hits{};
+  std::size_t found = 0;
+  for (std::size_t probe = 0; probe < kProbes; ++probe) {
+    const std::size_t begin = from + rest / kProbes * probe;
+    const std::size_t end = probe + 1 < kProbes ? begin + rest / kProbes : fileText.size();
+    const std::size_t at = FindLikelyRecord(fileText, begin, end);
+    if (at == std::string_view::npos) {
+      continue;
+    }
+    ++found;
+    const RecordKind kind = ClassifyRecord(fileText.substr(at));
+    const std::size_t sampled = SampledKind(kind);
+    if (sampled >= samples.size()) {
+      continue;
+    }
+    ++hits[sampled];
+    const std::size_t length = BalancedListLength(fileText, at);
+    if (length != std::string_view::npos) {
+      samples[sampled].sampled.push_back({fileText.substr(at, length - 1), kind});
+    }
+  }
+  for (std::size_t kind = 0; kind < samples.size(); ++kind) {
+    KindSample& sample = samples[kind];
+    std::size_t sampledBytes = 0;
+    for (const CutRecord& record : sample.sampled) {
+      sampledBytes += record.text.size();
+    }
+    if (found == 0 || sampledBytes == 0) {
+      continue;
+    }
+    sample.estimated = true;
+    sample.bytes = rest / found * hits[kind];
+    sample.records = static_cast<std::size_t>(static_cast<double>(sample.bytes)
+                                              * static_cast<double>(sample.sampled.size())
+                                              / static_cast<double>(sampledBytes));
+  }
+  return samples;
+}
+
+// Items appended record by record to collections that double as they go are copied once more and
+// touch twice the memory. So a few records of each kind are parsed ahead (parsing has no effect but
+// its result) and every collection is given room for what its records, by their size, are likely
+// to hold; on several threads the join at the end finds that room too. Only the capacity depends
+// on the guess.
+void ReserveCollections(const KindSamples& samples, FileUnits units, Library& library) {
+  ListIndex lists;
+  for (const RecordKind kind : kSampledKinds) {
+    const KindSample& kindSample = samples[SampledKind(kind)];
+    // A quarter more than an estimate, so that a guess a little short does not double a
+    // collection at the end; room never used is never touched.
+    constexpr double kMargin = 1.25;
+    const auto records = static_cast<std::size_t>(static_cast<double>(kindSample.records)
+                                                  * (kindSample.estimated ? kMargin : 1.0));
+    if (kind == RecordKind::Pattern) {
+      library.cells.reserve(records);
+    } else if (kind == RecordKind::Symbol) {
+      library.symbols.reserve(records);
+    } else {
+      library.parts.reserve(records);
+    }
+    if (kindSample.bytes < kSampledBytes) {
       continue;
     }
     ItemCounts sample;
     std::size_t sampleBytes = 0;
-    std::size_t seen = 0;   // records of the kind passed
-    std::size_t taken = 0;  // samples taken: the next is the record at taken * count / kSamples
-    for (const CutRecord& record : records) {
-      if (record.kind != kind) {
-        continue;
-      }
-      if (seen++ != taken * count / kSamples) {
-        continue;
-      }
-      while (taken * count / kSamples < seen) {
-        ++taken;
-      }
+    for (const CutRecord& record : kindSample.sampled) {
       ParsedRecord parsed = ParseRecord(record, units, lists);
       if (!parsed.status.Ok()) {
         continue;
@@ -273,10 +369,9 @@ void ReserveCollections(const std::vector<CutRecord>& records, FileUnits units, 
     if (sampleBytes == 0) {
       continue;
     }
-    // A quarter more than the sample's share, so that a guess a little short does not double a
-    // collection at the end; room never used is never touched.
     const auto scaled = [&](std::size_t items) {
-      return static_cast<std::size_t>(static_cast<double>(items) * 1.25 * static_cast<double>(bytes)
+      return static_cast<std::size_t>(static_cast<double>(items) * kMargin
+                                      * static_cast<double>(kindSample.bytes)
                                       / static_cast<double>(sampleBytes));
     };
     if (kind == RecordKind::Pattern) {
@@ -441,74 +536,83 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
   const char* const libraryOpen = fileText.data() + scanner.Position() - (hasLibraryList ? 1 : 0);
 
   // Reading stops at the first record that is not closed, once the records before it are read.
+  // The records before the first that fails are applied one after another in file order, and
+  // none after it. On one thread each record is cut with its lists indexed on the way, parsed and
+  // applied at once, and its items join the library's collections while their memory is warm.
   ThreadPool pool(threads);
-  const RecordCut cut = CutLibraryRecords(fileText, scanner, libraryOpen, pool);
-  const std::vector<CutRecord>& records = cut.records;
-  const std::optional<LibraryReadResult>& unclosed = cut.unclosed;
-
-  ReserveCollections(records, *units, library);
-  AdviseReservedCollections(library);
-
-  // Records are parsed on every thread, each into a list index of its own that it keeps from
-  // one record to the next, and applied here one after another in file order; the first that
-  // fails ends the reading, and no record after it is applied. On one thread each record's items
-  // join the library's collections at once, in memory still warm from its parse; on several they
-  // wait as parsed, so that the one applying thread does not move them, and are joined at the end
-  // side by side.
-  //
-  // Once the last record that could change a record's look-ups has been applied, the record is
-  // settled on the thread that parsed it: its styles resolved and, for a component, its
-  // cross-checks made, against tables that no longer change and that the applying thread no
-  // longer writes. What is left at its turn is little more than appending it.
   LibraryReadResult result;
   bool padStylesSorted = false;
   bool failed = false;
   ItemPieces pieces;
-  const bool joinEachRecord = pool.Threads() == 1;
-  const SettleOrder order = SettleOrderOf(records);
-  MapProgress applied;  // records below applied.Consumed() are applied and accepted
-  OrderedMap(
-      pool, records.size(),
-      [&](std::size_t i) {
-        thread_local ListIndex lists;
-        ParsedRecord parsed = ParseRecord(records[i], *units, lists);
-        const std::size_t after = order.After(records[i].kind);
-        if (i >= after && applied.Consumed() >= after) {
-          SettleRecord(parsed, library, pieces);
-        }
-        if (!joinEachRecord) {
+  // Applies a record in its turn; false when it fails, which ends the reading.
+  const auto apply = [&](const CutRecord& record, ParsedRecord& parsed) {
+    if (record.kind == RecordKind::TextStyle && !padStylesSorted) {
+      // P-CAD writes text styles before patterns, so every cell pad resolves against this
+      // order.
+      SortPadStyles(library, pieces);
+      padStylesSorted = true;
+    }
+    const ReadStatus status = ApplyRecord(record.kind, parsed, library, pieces, log);
+    if (!status.Ok()) {
+      const char* stop = status.stop != nullptr ? status.stop : record.text.data();
+      result.errorCode = status.code;
+      result.errorLine = LineNumberAt(fileText, static_cast<std::size_t>(stop - fileText.data()));
+      failed = true;
+    }
+    if (notice) {
+      notice();
+    }
+    return !failed;
+  };
+  std::optional<LibraryReadResult> unclosed;
+  if (pool.Threads() == 1) {
+    ReserveCollections(SampleByProbes(fileText, scanner.Position()), *units, library);
+    AdviseReservedCollections(library);
+    RecordCutter cutter(fileText, scanner);
+    ListIndex lists;
+    while (const auto record = cutter.Next(lists)) {
+      ParsedRecord parsed = ParseIndexedRecord(*record, *units, lists);
+      const bool go = apply(*record, parsed);
+      JoinItemPieces(pieces, library);
+      if (!go) {
+        return result;
+      }
+    }
+    unclosed = cutter.Finish(libraryOpen);
+  } else {
+    const RecordCut cut = CutLibraryRecords(fileText, scanner, libraryOpen, pool);
+    const std::vector<CutRecord>& records = cut.records;
+    unclosed = cut.unclosed;
+    ReserveCollections(SampleCut(records), *units, library);
+    AdviseReservedCollections(library);
+    // Records are parsed on every thread, each into a list index of its own that it keeps from
+    // one record to the next, and applied here. Their items wait as parsed, so that the one
+    // applying thread does not move them, and are joined at the end side by side.
+    //
+    // Once the last record that could change a record's look-ups has been applied, the record is
+    // settled on the thread that parsed it: its styles resolved and, for a component, its
+    // cross-checks made, against tables that no longer change and that the applying thread no
+    // longer writes. What is left at its turn is little more than appending it.
+    const SettleOrder order = SettleOrderOf(records);
+    MapProgress applied;  // records below applied.Consumed() are applied and accepted
+    OrderedMap(
+        pool, records.size(),
+        [&](std::size_t i) {
+          thread_local ListIndex lists;
+          ParsedRecord parsed = ParseRecord(records[i], *units, lists);
+          const std::size_t after = order.After(records[i].kind);
+          if (i >= after && applied.Consumed() >= after) {
+            SettleRecord(parsed, library, pieces);
+          }
           FitWaitingItems(parsed);
-        }
-        return parsed;
-      },
-      [&](std::size_t i, ParsedRecord&& parsed) {
-        const CutRecord& record = records[i];
-        if (record.kind == RecordKind::TextStyle && !padStylesSorted) {
-          // P-CAD writes text styles before patterns, so every cell pad resolves against this
-          // order.
-          SortPadStyles(library, pieces);
-          padStylesSorted = true;
-        }
-        const ReadStatus status = ApplyRecord(record.kind, parsed, library, pieces, log);
-        if (joinEachRecord) {
-          JoinItemPieces(pieces, library, pool);
-        }
-        if (!status.Ok()) {
-          const char* stop = status.stop != nullptr ? status.stop : record.text.data();
-          result.errorCode = status.code;
-          result.errorLine =
-              LineNumberAt(fileText, static_cast<std::size_t>(stop - fileText.data()));
-          failed = true;
-        }
-        if (notice) {
-          notice();
-        }
-        return !failed;
-      },
-      MapWindow{.grain = kRecordsPerGrain, .progress = &applied});
-  JoinItemPieces(pieces, library, pool);
-  if (failed) {
-    return result;
+          return parsed;
+        },
+        [&](std::size_t i, ParsedRecord&& parsed) { return apply(records[i], parsed); },
+        MapWindow{.grain = kRecordsPerGrain, .progress = &applied});
+    JoinItemPieces(pieces, library, pool);
+    if (failed) {
+      return result;
+    }
   }
   if (unclosed) {
     return *unclosed;

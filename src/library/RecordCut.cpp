@@ -22,6 +22,8 @@ bool EndsOpenLibrary(Scanner& scanner) {
 }
 
 enum class CutEnd {
+  // One more record was cut.
+  Cut,
   // The upcoming record begins at or past the stop, with only the library list open.
   Reached,
   // Speculating: the single pass would end the cut here, or go on outside the library list.
@@ -30,53 +32,74 @@ enum class CutEnd {
   Finished,
 };
 
-// The single pass over the records from the scanner's state; the records are appended without
-// their numbers. Speculating, it stops with the scanner at the top of the step wherever the pass
-// would do anything but cut one more record of the open library list: the step is left to the
-// pass itself, which alone knows whether the chunk began where the pass stands.
+// One step of the single pass over the records from the scanner's state: the next record, without
+// its number, indexed on the way when an index is given and the record is of a kind that is read.
+// Speculating, it stops with the scanner at the top of the step wherever the pass would do anything
+// but cut one more record of the open library list: the step is left to the pass itself, which
+// alone knows whether the chunk began where the pass stands.
+template <bool kSpeculative>
+CutEnd CutNextRecord(std::string_view fileText,
+                     Scanner& scanner,
+                     std::size_t stop,
+                     ListIndex* index,
+                     CutRecord& cut,
+                     std::optional<LibraryReadResult>& unclosed) {
+  const std::string_view upcoming = scanner.Upcoming();
+  if constexpr (kSpeculative) {
+    if (upcoming.empty() || scanner.OpenLists() != 1) {
+      return CutEnd::Special;
+    }
+  } else if (upcoming.empty()) {
+    return CutEnd::Finished;
+  }
+  if (scanner.Position() >= stop && scanner.OpenLists() == 1) {
+    return CutEnd::Reached;
+  }
+  const Scanner step = scanner;
+  const RecordKind kind = ClassifyRecord(upcoming);
+  const bool insideLibrary = scanner.OpenLists() > 0;
+  // Only records that are read are indexed: a board file's design section may be most of it.
+  const auto record = index != nullptr && kind != RecordKind::Unknown
+                          ? scanner.ExtractRecord(*index)
+                          : scanner.ExtractRecord();
+  if (!record) {
+    if constexpr (kSpeculative) {
+      scanner = step;
+      return CutEnd::Special;
+    }
+    return CutEnd::Finished;
+  }
+  // Nothing of such a record is read: it holds the records after it, or is cut short. P-CAD
+  // itself leaves the design section after a schematic's library unclosed, so a list outside
+  // the library that nobody reads may run to the end.
+  const bool cutShort =
+      !scanner.LastRecordClosed() && (insideLibrary || kind != RecordKind::Unknown);
+  if (cutShort || (insideLibrary && EndsOpenLibrary(scanner))) {
+    if constexpr (kSpeculative) {
+      scanner = step;
+      return CutEnd::Special;
+    }
+    unclosed = Unclosed(fileText, record->data());
+    return CutEnd::Finished;
+  }
+  cut = {*record, kind};
+  return CutEnd::Cut;
+}
+
+// The single pass up to the stop; the records are appended without their numbers.
 template <bool kSpeculative>
 CutEnd CutRecords(std::string_view fileText,
                   Scanner& scanner,
                   std::size_t stop,
                   std::vector<CutRecord>& records,
                   std::optional<LibraryReadResult>& unclosed) {
-  for (;;) {
-    const std::string_view upcoming = scanner.Upcoming();
-    if constexpr (kSpeculative) {
-      if (upcoming.empty() || scanner.OpenLists() != 1) {
-        return CutEnd::Special;
-      }
-    } else if (upcoming.empty()) {
-      return CutEnd::Finished;
+  for (CutRecord record;;) {
+    const CutEnd end =
+        CutNextRecord<kSpeculative>(fileText, scanner, stop, nullptr, record, unclosed);
+    if (end != CutEnd::Cut) {
+      return end;
     }
-    if (scanner.Position() >= stop && scanner.OpenLists() == 1) {
-      return CutEnd::Reached;
-    }
-    const Scanner step = scanner;
-    const RecordKind kind = ClassifyRecord(upcoming);
-    const bool insideLibrary = scanner.OpenLists() > 0;
-    const auto record = scanner.ExtractRecord();
-    if (!record) {
-      if constexpr (kSpeculative) {
-        scanner = step;
-        return CutEnd::Special;
-      }
-      return CutEnd::Finished;
-    }
-    // Nothing of such a record is read: it holds the records after it, or is cut short. P-CAD
-    // itself leaves the design section after a schematic's library unclosed, so a list outside
-    // the library that nobody reads may run to the end.
-    const bool cutShort =
-        !scanner.LastRecordClosed() && (insideLibrary || kind != RecordKind::Unknown);
-    if (cutShort || (insideLibrary && EndsOpenLibrary(scanner))) {
-      if constexpr (kSpeculative) {
-        scanner = step;
-        return CutEnd::Special;
-      }
-      unclosed = Unclosed(fileText, record->data());
-      return CutEnd::Finished;
-    }
-    records.push_back({*record, kind});
+    records.push_back(record);
   }
 }
 
@@ -85,24 +108,6 @@ bool BeginsLine(std::string_view text, std::size_t at) {
     --at;
   }
   return at > 0 && (text[at - 1] == '\n' || text[at - 1] == '\r');
-}
-
-// Where a chunk that begins at from (before to) most likely meets a record of the library list:
-// the first "(" that begins a line, after blanks and tabs, with a keyword the reader knows. npos
-// when there is none. Quoted text may hold such a line; the merge finds that out.
-std::size_t FindLikelyRecord(std::string_view text, std::size_t from, std::size_t to) {
-  while (from < to) {
-    const void* found = std::memchr(text.data() + from, '(', to - from);
-    if (found == nullptr) {
-      break;
-    }
-    const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
-    if (BeginsLine(text, at) && ClassifyRecord(text.substr(at)) != RecordKind::Unknown) {
-      return at;
-    }
-    from = at + 1;
-  }
-  return std::string_view::npos;
 }
 
 // What a chunk's cut gave: exact whenever the chunk began in the state the single pass has at
@@ -148,21 +153,38 @@ std::vector<Chunk> CutAhead(std::string_view fileText, const Scanner& scanner, T
 }
 
 void NumberRecords(std::vector<CutRecord>& records) {
-  int cells = 0;
-  int symbols = 0;
-  int parts = 0;
+  RecordNumbers numbers;
   for (CutRecord& record : records) {
-    if (record.kind == RecordKind::Pattern) {
-      record.index = cells++;
-    } else if (record.kind == RecordKind::Symbol) {
-      record.index = symbols++;
-    } else if (record.kind == RecordKind::Component) {
-      record.index = parts++;
-    }
+    numbers.Number(record);
+  }
+}
+
+// After the last record: a library list that is still open lacks a record and its ")".
+void CloseLibrary(std::string_view fileText,
+                  const Scanner& scanner,
+                  const char* libraryOpen,
+                  std::optional<LibraryReadResult>& unclosed) {
+  if (!unclosed && scanner.OpenLists() > 0) {
+    unclosed = Unclosed(fileText, libraryOpen);
   }
 }
 
 }  // namespace
+
+std::size_t FindLikelyRecord(std::string_view text, std::size_t from, std::size_t to) {
+  while (from < to) {
+    const void* found = std::memchr(text.data() + from, '(', to - from);
+    if (found == nullptr) {
+      break;
+    }
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+    if (BeginsLine(text, at) && ClassifyRecord(text.substr(at)) != RecordKind::Unknown) {
+      return at;
+    }
+    from = at + 1;
+  }
+  return std::string_view::npos;
+}
 
 RecordCut CutLibraryRecords(std::string_view fileText,
                             Scanner& scanner,
@@ -206,10 +228,35 @@ RecordCut CutLibraryRecords(std::string_view fileText,
     }
   }
   NumberRecords(cut.records);
-  if (!cut.unclosed && scanner.OpenLists() > 0) {
-    cut.unclosed = Unclosed(fileText, libraryOpen);  // a library list without a record and its ")"
-  }
+  CloseLibrary(fileText, scanner, libraryOpen, cut.unclosed);
   return cut;
+}
+
+void RecordNumbers::Number(CutRecord& record) {
+  if (record.kind == RecordKind::Pattern) {
+    record.index = cells++;
+  } else if (record.kind == RecordKind::Symbol) {
+    record.index = symbols++;
+  } else if (record.kind == RecordKind::Component) {
+    record.index = parts++;
+  }
+}
+
+std::optional<CutRecord> RecordCutter::Next(ListIndex& index) {
+  CutRecord record;
+  if (mFinished
+      || CutNextRecord<false>(mText, mScanner, std::string_view::npos, &index, record, mUnclosed)
+             != CutEnd::Cut) {
+    mFinished = true;
+    return std::nullopt;
+  }
+  mNumbers.Number(record);
+  return record;
+}
+
+std::optional<LibraryReadResult> RecordCutter::Finish(const char* libraryOpen) {
+  CloseLibrary(mText, mScanner, libraryOpen, mUnclosed);
+  return mUnclosed;
 }
 
 bool IsFileSection(std::string_view list) {

@@ -47,6 +47,42 @@ RecordCut CutLibraryRecords(std::string_view fileText,
                             ThreadPool& pool,
                             std::size_t parallelFrom = kParallelCutBytes);
 
+// The numbers of the records of each kind, given in file order.
+struct RecordNumbers {
+  int cells = 0;
+  int symbols = 0;
+  int parts = 0;
+
+  void Number(CutRecord& record);
+};
+
+// The single pass, one record at a time, each record's lists indexed as it is cut: one scan of the
+// file for both, for a reader that parses every record as soon as it is cut. It gives the records
+// CutLibraryRecords gives, in the same order and with the same numbers.
+class RecordCutter {
+ public:
+  // From the scanner's state, as CutLibraryRecords; the scanner moves on with the cut.
+  RecordCutter(std::string_view fileText, Scanner& scanner) : mText(fileText), mScanner(scanner) {}
+
+  // The next record, with index built over it (its closing parenthesis included) when it is of a
+  // kind that is read; nullopt once no record is left or one does not close.
+  std::optional<CutRecord> Next(ListIndex& index);
+  // After Next gave nullopt: the unclosed result CutLibraryRecords gives.
+  std::optional<LibraryReadResult> Finish(const char* libraryOpen);
+
+ private:
+  std::string_view mText;
+  Scanner& mScanner;
+  RecordNumbers mNumbers;
+  std::optional<LibraryReadResult> mUnclosed;
+  bool mFinished = false;
+};
+
+// Where text from `from` on (before to) most likely holds a record of the library list: the first
+// "(" that begins a line, after blanks and tabs, with a keyword the reader knows; npos when there
+// is none. Quoted text may hold such a line: a guess, which whoever cuts from it must check.
+std::size_t FindLikelyRecord(std::string_view text, std::size_t from, std::size_t to);
+
 // Lists that stand beside the library list in a board or schematic file, never inside it.
 bool IsFileSection(std::string_view list);
 

@@ -469,6 +469,12 @@ std::size_t ListIndex::Build(std::string_view text) {
     mLists[mStack[i]].end = mCount;
   }
   mSize = end == std::string_view::npos ? size : end;
+  // A list that opens in the last bytes of the list took bytes after it into its prefix: they are
+  // zero, as they are when the text ends with the list.
+  for (std::uint32_t list = mCount; list > 0 && mSize < size && mLists[list - 1].open + 9 > mSize;
+       --list) {
+    mPrefixes[list - 1] = PrefixAfter(data, mLists[list - 1].open, mSize);
+  }
   return end;
 }
 

@@ -53,7 +53,8 @@ class ListIndex {
 
   // Indexes the list that starts at text[0] (a "(") and every list inside it; returns the list's
   // length, closing parenthesis included, or npos when it runs to the end of text, as
-  // BalancedListLength(text, 0) would.
+  // BalancedListLength(text, 0) would. Nothing after that parenthesis enters the index: it is the
+  // same as for the list's own text, so a record can be indexed while it is cut out of its file.
   std::size_t Build(std::string_view text);
   // The length of the list whose "(" is at open, a byte of the indexed text: npos when the list
   // does not close inside the indexed list, nullopt when open is no indexed "(" (such as one

@@ -408,11 +408,42 @@ struct CutOutcome {
   int openLists = 0;
 };
 
+bool SameIndex(const ListIndex& a, const ListIndex& b) {
+  if (a.Count() != b.Count()) {
+    return false;
+  }
+  for (std::uint32_t list = 0; list < a.Count(); ++list) {
+    if (a.At(list).open != b.At(list).open || a.At(list).close != b.At(list).close
+        || a.At(list).end != b.At(list).end || a.Prefixes()[list] != b.Prefixes()[list]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// threads 0: one record at a time, each record's index checked against one of its own text.
 CutOutcome CutAt(const std::string& text, unsigned threads, std::size_t parallelFrom) {
   Scanner scanner(text);
   const auto header = scanner.ExtractRecord();
   const bool entered = header && scanner.LastRecordClosed() && scanner.EnterList();
   const char* const libraryOpen = text.data() + scanner.Position() - (entered ? 1 : 0);
+  if (threads == 0) {
+    CutOutcome outcome;
+    RecordCutter cutter(text, scanner);
+    ListIndex index;
+    ListIndex own;
+    while (const auto record = cutter.Next(index)) {
+      if (record->kind != RecordKind::Unknown) {
+        own.Build(std::string_view(record->text.data(), record->text.size() + 1));
+        EXPECT_TRUE(SameIndex(index, own)) << record->text.substr(0, 60);
+      }
+      outcome.records.push_back(*record);
+    }
+    outcome.unclosed = cutter.Finish(libraryOpen);
+    outcome.end = scanner.Position();
+    outcome.openLists = scanner.OpenLists();
+    return outcome;
+  }
   ThreadPool pool(threads);
   RecordCut cut = CutLibraryRecords(text, scanner, libraryOpen, pool, parallelFrom);
   return {std::move(cut.records), cut.unclosed, scanner.Position(), scanner.OpenLists()};
@@ -420,12 +451,13 @@ CutOutcome CutAt(const std::string& text, unsigned threads, std::size_t parallel
 
 // Every input, however small, cut in chunks of a few bytes up: each chunk boundary is a guess
 // that may land anywhere, and the records must still be those of one pass, the same bytes of
-// the file, in order, with the same numbers.
+// the file, in order, with the same numbers. So must the records cut one at a time, each indexed
+// on the way.
 TEST(ReadThreadsTest, ChunksCutAheadGiveTheRecordsOfOnePass) {
   for (const Input& input : Inputs()) {
     SCOPED_TRACE(input.name);
     const CutOutcome one = CutAt(input.text, 1, 0);
-    for (const unsigned threads : {3u, 8u}) {
+    for (const unsigned threads : {0u, 3u, 8u}) {
       SCOPED_TRACE(std::to_string(threads) + " threads");
       const CutOutcome many = CutAt(input.text, threads, 0);
       ASSERT_EQ(many.records.size(), one.records.size());

@@ -453,5 +453,36 @@ TEST(ListIndexTest, LooksUpWhatAScanFinds) {
   }
 }
 
+// A record indexed while it is cut out of the file, with the rest of the file after it, gets the
+// index of its own text: the bytes after its ")" would otherwise reach the last lists' prefixes.
+TEST(ListIndexTest, IndexesNothingAfterTheList) {
+  std::mt19937 random(5);
+  const std::string alphabet = "(()) \"ab";
+  for (int round = 0; round < 400; ++round) {
+    std::string record = "(";
+    for (std::size_t length = random() % 40; record.size() < length;) {
+      record += alphabet[random() % alphabet.size()];
+    }
+    record += "(p)(q";
+    record.resize(record.size() - 2 + random() % 3);
+    ListIndex alone;
+    const std::size_t length = alone.Build(record + ")))))");
+    if (length == std::string_view::npos) {
+      continue;
+    }
+    const std::string own = (record + ")))))").substr(0, length);
+    ASSERT_EQ(alone.Build(own), length);
+    ListIndex followed;
+    ASSERT_EQ(followed.Build(own + "\r\n(symbolDef \"S\""), length) << own;
+    ASSERT_EQ(followed.Count(), alone.Count()) << own;
+    for (std::uint32_t list = 0; list < alone.Count(); ++list) {
+      EXPECT_EQ(followed.At(list).open, alone.At(list).open) << own;
+      EXPECT_EQ(followed.At(list).close, alone.At(list).close) << own;
+      EXPECT_EQ(followed.At(list).end, alone.At(list).end) << own;
+      EXPECT_EQ(followed.Prefixes()[list], alone.Prefixes()[list]) << own << " list " << list;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lorventa
