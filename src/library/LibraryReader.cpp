@@ -273,34 +273,38 @@ KindSamples SampleCut(const std::vector<CutRecord>& records) {
 }
 
 // Before anything is cut: the text from the library list on, in kProbes equal windows, each
-// probed for the first line that begins a record of a known kind. The kinds' shares of the
-// windows estimate their shares of the bytes; the records found are the samples, and their mean
-// size gives the counts. A window inside a record, or a line in a quoted string, gives a guess
-// that is wrong or does not parse; it costs nothing but a poorer guess.
+// probed for the first line that begins a record of a known kind. A window stands for its bytes
+// in the kind of the record found in it (a board file's design section finds none); the records
+// found are the samples, and their mean size gives the counts. A window inside a record, or a line
+// in a quoted string, gives a guess that is wrong or does not parse; it costs nothing but a poorer
+// guess.
 KindSamples SampleByProbes(std::string_view fileText, std::size_t from) {
   constexpr std::size_t kProbes = 3 * kSamples;
+  constexpr std::size_t kProbedBytes = std::size_t{256} << 10;
+  constexpr std::size_t kRecordBytes = std::size_t{4} << 20;  // a larger one is no sample
   KindSamples samples;
   const std::size_t rest = fileText.size() - from;
   if (rest < kSampledBytes) {
     return samples;
   }
   std::array<std::size_t, std::size(kSampledKinds)> hits{};
-  std::size_t found = 0;
   for (std::size_t probe = 0; probe < kProbes; ++probe) {
     const std::size_t begin = from + rest / kProbes * probe;
     const std::size_t end = probe + 1 < kProbes ? begin + rest / kProbes : fileText.size();
-    const std::size_t at = FindLikelyRecord(fileText, begin, end);
+    // A file without line breaks would be searched whole.
+    const std::size_t at = FindLikelyRecord(fileText, begin, std::min(end, begin + kProbedBytes));
     if (at == std::string_view::npos) {
       continue;
     }
-    ++found;
     const RecordKind kind = ClassifyRecord(fileText.substr(at));
     const std::size_t sampled = SampledKind(kind);
     if (sampled >= samples.size()) {
       continue;
     }
     ++hits[sampled];
-    const std::size_t length = BalancedListLength(fileText, at);
+    // A guess inside a quoted string may not close before the end of the file.
+    const std::size_t length =
+        BalancedListLength(fileText.substr(0, std::min(fileText.size(), at + kRecordBytes)), at);
     if (length != std::string_view::npos) {
       samples[sampled].sampled.push_back({fileText.substr(at, length - 1), kind});
     }
@@ -311,11 +315,11 @@ KindSamples SampleByProbes(std::string_view fileText, std::size_t from) {
     for (const CutRecord& record : sample.sampled) {
       sampledBytes += record.text.size();
     }
-    if (found == 0 || sampledBytes == 0) {
+    if (sampledBytes == 0) {
       continue;
     }
     sample.estimated = true;
-    sample.bytes = rest / found * hits[kind];
+    sample.bytes = rest / kProbes * hits[kind];
     sample.records = static_cast<std::size_t>(static_cast<double>(sample.bytes)
                                               * static_cast<double>(sample.sampled.size())
                                               / static_cast<double>(sampledBytes));
