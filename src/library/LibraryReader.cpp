@@ -19,6 +19,7 @@
 #include <iterator>
 #include <optional>
 #include <span>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -51,9 +52,64 @@ struct ParsedRecord {
   StyleUses styles;
   PendingLog log;
   std::variant<std::monostate, PadStyle, TextStyle, ParsedCell, ParsedSymbol, ParsedPart> content;
+
+  // The library whose item collections the content holds, lent to it for a parse on one thread.
+  class Loan {
+   public:
+    Loan() = default;
+    Loan(Loan&& other) noexcept : mLibrary(std::exchange(other.mLibrary, nullptr)) {}
+    Loan& operator=(Loan&&) = delete;
+
+    Library* Lender() const { return mLibrary; }
+    void Take(Library& library) { mLibrary = &library; }
+    Library* End() { return std::exchange(mLibrary, nullptr); }
+
+   private:
+    Library* mLibrary = nullptr;
+  };
+  Loan loan;
+
+  ParsedRecord() = default;
+  ParsedRecord(ParsedRecord&&) = default;
+  ParsedRecord& operator=(ParsedRecord&&) = delete;
+  // A record that is never applied leaves the library as if it had never been read.
+  ~ParsedRecord() { GiveBack(false); }
+
+  // The collections back to the library they were lent from, if any, with the record's items
+  // or without them.
+  void GiveBack(bool keepItems) {
+    Library* const library = loan.End();
+    if (library == nullptr) {
+      return;
+    }
+    std::visit(
+        [&](auto& parsed) {
+          if constexpr (requires { GiveBackCollections(parsed, keepItems, *library); }) {
+            GiveBackCollections(parsed, keepItems, *library);
+          }
+        },
+        content);
+  }
 };
 
-ParsedRecord ParseRecord(const CutRecord& record, FileUnits units, ListIndex& lists) {
+// The parsed cell, symbol or part, holding the collections of library when it is given.
+template <class Parsed>
+Parsed& Borrowing(ParsedRecord& record, Parsed& parsed, Library* library) {
+  if (library != nullptr) {
+    LendCollections(*library, parsed);
+    record.loan.Take(*library);
+  }
+  return parsed;
+}
+
+// direct, when given, is the library the record will be applied to, on this same thread and
+// before any other record is parsed: a cell's, symbol's or component's items are then appended
+// straight to its collections (see Lend in ItemPieces.h). Null: the items go to the record's own
+// lists, and the library is not touched.
+ParsedRecord ParseRecord(const CutRecord& record,
+                         FileUnits units,
+                         ListIndex& lists,
+                         Library* direct = nullptr) {
   ParsedRecord parsed;
   if (record.kind == RecordKind::Unknown) {
     return parsed;
@@ -72,16 +128,16 @@ ParsedRecord ParseRecord(const CutRecord& record, FileUnits units, ListIndex& li
       parsed.status = ParseTextStyle(record.text, context, parsed.content.emplace<TextStyle>());
       break;
     case RecordKind::Pattern:
-      parsed.status =
-          ParseCell(record.text, context, record.index, parsed.content.emplace<ParsedCell>());
+      parsed.status = ParseCell(record.text, context, record.index,
+                                Borrowing(parsed, parsed.content.emplace<ParsedCell>(), direct));
       break;
     case RecordKind::Symbol:
-      parsed.status =
-          ParseSymbol(record.text, context, record.index, parsed.content.emplace<ParsedSymbol>());
+      parsed.status = ParseSymbol(record.text, context, record.index,
+                                  Borrowing(parsed, parsed.content.emplace<ParsedSymbol>(), direct));
       break;
     case RecordKind::Component:
-      parsed.status =
-          ParsePart(record.text, context, record.index, parsed.content.emplace<ParsedPart>());
+      parsed.status = ParsePart(record.text, context, record.index,
+                                Borrowing(parsed, parsed.content.emplace<ParsedPart>(), direct));
       break;
     case RecordKind::Unknown:
       break;
@@ -109,9 +165,8 @@ void FitWaitingItems(ParsedRecord& parsed) {
   }
 }
 
-ReadStatus ApplyRecord(
+ReadStatus ApplyContent(
     RecordKind kind, ParsedRecord& parsed, Library& library, ItemPieces& pieces, MessageLog& log) {
-  log.Write(parsed.log);
   switch (kind) {
     case RecordKind::PadStyle:
     case RecordKind::ViaStyle:
@@ -137,6 +192,16 @@ ReadStatus ApplyRecord(
       break;
   }
   return ReadStatus::Accepted();
+}
+
+// Applies a record parsed for this library, directly or not; a record that fails is not applied,
+// and leaves the library as if it had never been read.
+ReadStatus ApplyRecord(
+    RecordKind kind, ParsedRecord& parsed, Library& library, ItemPieces& pieces, MessageLog& log) {
+  log.Write(parsed.log);
+  const ReadStatus status = ApplyContent(kind, parsed, library, pieces, log);
+  parsed.GiveBack(status.Ok());
+  return status;
 }
 
 // Settles a parsed cell, symbol or component ahead of its turn (see SettleOrder).
@@ -203,12 +268,13 @@ struct ItemCounts {
 };
 
 void CountItems(const GraphicItemLists& graphics, ItemCounts& counts) {
-  counts.lines += graphics.lines.size();
-  counts.arcs += graphics.arcs.size();
-  counts.circles += graphics.circles.size();
-  counts.polys += graphics.polys.size();
-  counts.attrs += graphics.attrs.size();
-  counts.texts += graphics.texts.size();
+  const GraphicItemLists::Starts& starts = graphics.starts;
+  counts.lines += graphics.lines.size() - starts.lines;
+  counts.arcs += graphics.arcs.size() - starts.arcs;
+  counts.circles += graphics.circles.size() - starts.circles;
+  counts.polys += graphics.polys.size() - starts.polys;
+  counts.attrs += graphics.attrs.size() - starts.attrs;
+  counts.texts += graphics.texts.size() - starts.texts;
 }
 
 // On one thread the items of a large library are appended record by record; collections that
@@ -254,20 +320,21 @@ void ReserveCollections(const std::vector<CutRecord>& records, FileUnits units, 
       while (taken * count / kSamples < seen) {
         ++taken;
       }
-      ParsedRecord parsed = ParseRecord(record, units, lists);
+      // Parsed for its size alone: the library lends it nothing.
+      ParsedRecord parsed = ParseRecord(record, units, lists, nullptr);
       if (!parsed.status.Ok()) {
         continue;
       }
       sampleBytes += record.text.size();
       if (auto* cell = std::get_if<ParsedCell>(&parsed.content)) {
-        sample.pads += cell->pads.size();
+        sample.pads += cell->pads.size() - cell->padsStart;
         CountItems(cell->graphics, sample);
       } else if (auto* symbol = std::get_if<ParsedSymbol>(&parsed.content)) {
-        sample.pins += symbol->pins.size();
+        sample.pins += symbol->pins.size() - symbol->pinsStart;
         CountItems(symbol->graphics, sample);
       } else if (auto* part = std::get_if<ParsedPart>(&parsed.content)) {
-        sample.pins += part->pins.size();
-        sample.attrs += part->attrs.size();
+        sample.pins += part->pins.size() - part->pinsStart;
+        sample.attrs += part->attrs.size() - part->attrsStart;
       }
     }
     if (sampleBytes == 0) {
@@ -452,9 +519,9 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
   // Records are parsed on every thread, each into a list index of its own that it keeps from
   // one record to the next, and applied here one after another in file order; the first that
   // fails ends the reading, and no record after it is applied. On one thread each record's items
-  // join the library's collections at once, in memory still warm from its parse; on several they
-  // wait as parsed, so that the one applying thread does not move them, and are joined at the end
-  // side by side.
+  // are appended straight to the library's collections as it is parsed; on several they wait as
+  // parsed, so that the one applying thread does not move them, and are joined at the end side
+  // by side.
   //
   // Once the last record that could change a record's look-ups has been applied, the record is
   // settled on the thread that parsed it: its styles resolved and, for a component, its
@@ -464,19 +531,19 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
   bool padStylesSorted = false;
   bool failed = false;
   ItemPieces pieces;
-  const bool joinEachRecord = pool.Threads() == 1;
+  Library* const direct = pool.Threads() == 1 ? &library : nullptr;
   const SettleOrder order = SettleOrderOf(records);
   MapProgress applied;  // records below applied.Consumed() are applied and accepted
   OrderedMap(
       pool, records.size(),
       [&](std::size_t i) {
         thread_local ListIndex lists;
-        ParsedRecord parsed = ParseRecord(records[i], *units, lists);
+        ParsedRecord parsed = ParseRecord(records[i], *units, lists, direct);
         const std::size_t after = order.After(records[i].kind);
         if (i >= after && applied.Consumed() >= after) {
           SettleRecord(parsed, library, pieces);
         }
-        if (!joinEachRecord) {
+        if (direct == nullptr) {
           FitWaitingItems(parsed);
         }
         return parsed;
@@ -490,9 +557,6 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
           padStylesSorted = true;
         }
         const ReadStatus status = ApplyRecord(record.kind, parsed, library, pieces, log);
-        if (joinEachRecord) {
-          JoinItemPieces(pieces, library, pool);
-        }
         if (!status.Ok()) {
           const char* stop = status.stop != nullptr ? status.stop : record.text.data();
           result.errorCode = status.code;
