@@ -167,8 +167,8 @@ void JoinItemPieces(ItemPieces& pieces, Library& library) {
 }
 
 GraphicCollections CellGraphicCollections(Library& library) {
-  return {library.cellLines,  library.cellArcs,  library.cellCircles,
-          library.cellPolys,  library.cellAttrs, library.cellTexts};
+  return {library.cellLines, library.cellArcs,  library.cellCircles,
+          library.cellPolys, library.cellAttrs, library.cellTexts};
 }
 
 GraphicCollections SymbolGraphicCollections(Library& library) {

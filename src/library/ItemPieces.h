@@ -3,7 +3,8 @@
 // they are joined to the library's collections. Applying a record decides everything about it in
 // file order on one thread, but moving its items is most of the memory it touches; the collections
 // do not depend on each other, so once every record is applied each is sized once and filled by a
-// thread of its own, in the same order as appending them record by record.
+// thread of its own, in the same order as appending them record by record. A read on one thread
+// has no pieces: it lends the collections to each record in turn (Lend, below).
 
 #include "library/GraphicItems.h"
 #include "library/Library.h"

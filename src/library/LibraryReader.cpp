@@ -60,7 +60,6 @@ struct ParsedRecord {
     Loan(Loan&& other) noexcept : mLibrary(std::exchange(other.mLibrary, nullptr)) {}
     Loan& operator=(Loan&&) = delete;
 
-    Library* Lender() const { return mLibrary; }
     void Take(Library& library) { mLibrary = &library; }
     Library* End() { return std::exchange(mLibrary, nullptr); }
 
@@ -102,14 +101,15 @@ Parsed& Borrowing(ParsedRecord& record, Parsed& parsed, Library* library) {
   return parsed;
 }
 
-// direct, when given, is the library the record will be applied to, on this same thread and
-// before any other record is parsed: a cell's, symbol's or component's items are then appended
-// straight to its collections (see Lend in ItemPieces.h). Null: the items go to the record's own
-// lists, and the library is not touched.
+// direct, when given, is the library the record is applied to next, on this thread: a cell's,
+// symbol's or component's items are then appended straight to its collections of that kind (see
+// Lend in ItemPieces.h), which stay lent to the record until ApplyRecord or its end, so nothing
+// may read or change them in between (no other record parsed for it, no pad-style sort). Null:
+// the items go to the record's own lists, and the library is not touched.
 ParsedRecord ParseRecord(const CutRecord& record,
                          FileUnits units,
                          ListIndex& lists,
-                         Library* direct = nullptr) {
+                         Library* direct) {
   ParsedRecord parsed;
   if (record.kind == RecordKind::Unknown) {
     return parsed;
@@ -132,8 +132,9 @@ ParsedRecord ParseRecord(const CutRecord& record,
                                 Borrowing(parsed, parsed.content.emplace<ParsedCell>(), direct));
       break;
     case RecordKind::Symbol:
-      parsed.status = ParseSymbol(record.text, context, record.index,
-                                  Borrowing(parsed, parsed.content.emplace<ParsedSymbol>(), direct));
+      parsed.status =
+          ParseSymbol(record.text, context, record.index,
+                      Borrowing(parsed, parsed.content.emplace<ParsedSymbol>(), direct));
       break;
     case RecordKind::Component:
       parsed.status = ParsePart(record.text, context, record.index,
