@@ -4,6 +4,7 @@
 #include "library/GraphicItems.h"
 
 #include <array>
+#include <span>
 #include <string>
 
 namespace lorventa {
@@ -302,7 +303,7 @@ void SettleCell(ParsedCell& parsed,
   std::vector<int> indexes;
   parsed.settled = styles.Settle(status, library, indexes);
   if (parsed.settled->Ok()) {
-    for (PadInstance& pad : parsed.pads) {
+    for (PadInstance& pad : std::span(parsed.pads).subspan(parsed.padsStart)) {
       pad.padStyle = indexes[static_cast<std::size_t>(pad.padStyle)];
     }
     parsed.graphics.ResolveStyles(indexes);
@@ -322,13 +323,27 @@ ReadStatus ApplyCell(ParsedCell& parsed,
     return *parsed.settled;
   }
   LogSkippedVias(parsed, log);
-  pieces.cellPads.push_back(std::move(parsed.pads));
-  pieces.cellGraphics.Add(parsed.graphics);
+  if (!parsed.lent) {
+    pieces.cellPads.push_back(std::move(parsed.pads));
+    pieces.cellGraphics.Add(parsed.graphics);
+  }
   const int cellIndex = static_cast<int>(library.cells.size());
   library.cells.push_back(std::move(parsed.cell));
   library.cellNames.Add(library.cells.back().name, cellIndex);
   AddOriginalName(library.cellOriginalNames, library.cells.back(), cellIndex);
   return ReadStatus::Accepted();
+}
+
+void LendCollections(Library& library, ParsedCell& parsed) {
+  Lend(library.cellPads, parsed.pads, parsed.padsStart);
+  Lend(CellGraphicCollections(library), parsed.graphics);
+  parsed.lent = true;
+}
+
+void GiveBackCollections(ParsedCell& parsed, bool keepItems, Library& library) {
+  GiveBack(parsed.pads, parsed.padsStart, keepItems, library.cellPads);
+  GiveBack(parsed.graphics, keepItems, CellGraphicCollections(library));
+  parsed.lent = false;
 }
 
 ReadStatus ReadCell(std::string_view record, ReadContext& context) {

@@ -8,6 +8,7 @@
 #include "library/ReaderCodes.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,10 @@ struct ParsedCell {
   Cell cell;
   std::vector<PadInstance> pads;
   GraphicItemLists graphics;
+  // Set while pads and graphics are the library's collections, lent to the cell; its own pads
+  // then begin at padsStart.
+  bool lent = false;
+  std::size_t padsStart = 0;
   std::array<int, kMaxGraphics> skippedVias{};
   // Set once the styles are resolved: why the cell fails, or accepted.
   std::optional<ReadStatus> settled;
@@ -97,15 +102,19 @@ void SettleCell(ParsedCell& parsed,
                 const ReadStatus& status,
                 const StyleUses& styles,
                 const Library& library);
-// Appends the parsed cell to the library and its items to pieces and logs what it lost, or returns
-// why it fails: the first style it names that the library lacks, else the status its parse ended
-// with.
+// Appends the parsed cell to the library and its items to pieces (unless they are lent) and logs
+// what it lost, or returns why it fails: the first style it names that the library lacks, else the
+// status its parse ended with.
 ReadStatus ApplyCell(ParsedCell& parsed,
                      const ReadStatus& status,
                      const StyleUses& styles,
                      Library& library,
                      ItemPieces& pieces,
                      MessageLog& log);
+// The library's cell item collections lent to a cell before its parse, and given back with its
+// items or without them (see Lend in ItemPieces.h).
+void LendCollections(Library& library, ParsedCell& parsed);
+void GiveBackCollections(ParsedCell& parsed, bool keepItems, Library& library);
 // Both, for a record read on its own.
 ReadStatus ReadCell(std::string_view record, ReadContext& context);
 

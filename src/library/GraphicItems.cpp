@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 namespace lorventa {
 namespace {
@@ -372,10 +373,10 @@ ReadStatus ReadText(const FieldReader& fields,
 }  // namespace
 
 void GraphicItemLists::ResolveStyles(const std::vector<int>& styles) {
-  for (Attr& attr : attrs) {
+  for (Attr& attr : std::span(attrs).subspan(starts.attrs)) {
     attr.textStyle = styles[static_cast<std::size_t>(attr.textStyle)];
   }
-  for (Text& text : texts) {
+  for (Text& text : std::span(texts).subspan(starts.texts)) {
     text.textStyle = styles[static_cast<std::size_t>(text.textStyle)];
   }
 }

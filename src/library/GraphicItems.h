@@ -8,6 +8,7 @@
 #include "library/Library.h"
 #include "library/ReaderCodes.h"
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -77,8 +78,19 @@ struct GraphicItemLists {
   std::vector<Poly> polys;
   std::vector<Attr> attrs;
   std::vector<Text> texts;
+  // Where the owner's own items begin in each list: 0, or past the items of the records before
+  // it when the lists are the library's collections, lent to its record (see ItemPieces.h).
+  struct Starts {
+    std::size_t lines = 0;
+    std::size_t arcs = 0;
+    std::size_t circles = 0;
+    std::size_t polys = 0;
+    std::size_t attrs = 0;
+    std::size_t texts = 0;
+  };
+  Starts starts;
 
-  // The styles' numbers in the library, by the record's numbers.
+  // The styles' numbers in the library, by the record's numbers, for the owner's own items.
   void ResolveStyles(const std::vector<int>& styles);
 };
 

@@ -166,4 +166,34 @@ void JoinItemPieces(ItemPieces& pieces, Library& library) {
   JoinEach(pieces, library);
 }
 
+GraphicCollections CellGraphicCollections(Library& library) {
+  return {library.cellLines, library.cellArcs,  library.cellCircles,
+          library.cellPolys, library.cellAttrs, library.cellTexts};
+}
+
+GraphicCollections SymbolGraphicCollections(Library& library) {
+  return {library.symbolLines, library.symbolArcs,  library.symbolCircles,
+          library.symbolPolys, library.symbolAttrs, library.symbolTexts};
+}
+
+void Lend(const GraphicCollections& collections, GraphicItemLists& lists) {
+  GraphicItemLists::Starts& starts = lists.starts;
+  Lend(collections.lines, lists.lines, starts.lines);
+  Lend(collections.arcs, lists.arcs, starts.arcs);
+  Lend(collections.circles, lists.circles, starts.circles);
+  Lend(collections.polys, lists.polys, starts.polys);
+  Lend(collections.attrs, lists.attrs, starts.attrs);
+  Lend(collections.texts, lists.texts, starts.texts);
+}
+
+void GiveBack(GraphicItemLists& lists, bool keepItems, const GraphicCollections& collections) {
+  GraphicItemLists::Starts& starts = lists.starts;
+  GiveBack(lists.lines, starts.lines, keepItems, collections.lines);
+  GiveBack(lists.arcs, starts.arcs, keepItems, collections.arcs);
+  GiveBack(lists.circles, starts.circles, keepItems, collections.circles);
+  GiveBack(lists.polys, starts.polys, keepItems, collections.polys);
+  GiveBack(lists.attrs, starts.attrs, keepItems, collections.attrs);
+  GiveBack(lists.texts, starts.texts, keepItems, collections.texts);
+}
+
 }  // namespace lorventa

@@ -3,12 +3,15 @@
 // they are joined to the library's collections. Applying a record decides everything about it in
 // file order on one thread, but moving its items is most of the memory it touches; the collections
 // do not depend on each other, so once every record is applied each is sized once and filled by a
-// thread of its own, in the same order as appending them record by record.
+// thread of its own, in the same order as appending them record by record. A read on one thread
+// has no pieces: it lends the collections to each record in turn (Lend, below).
 
 #include "library/GraphicItems.h"
 #include "library/Library.h"
 
+#include <cstddef>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace lorventa {
@@ -50,5 +53,45 @@ struct ItemPieces {
 // are filled side by side on the pool's threads, the largest first.
 void JoinItemPieces(ItemPieces& pieces, Library& library, ThreadPool& pool);
 void JoinItemPieces(ItemPieces& pieces, Library& library);
+
+// On one thread a record's items need not wait at all, nor be moved once more: the library's
+// collections of its kind are lent to the parsed record before it is parsed (moved, so nothing is
+// copied), the reader appends to them as to lists of its own, and whatever reads the record's
+// items reads them from its start on. Given back, they keep the record's items or lose them
+// again, so a record that fails, or is never applied, leaves the collections as they were.
+template <class Item>
+void Lend(std::vector<Item>& collection, std::vector<Item>& list, std::size_t& start) {
+  list = std::move(collection);
+  collection.clear();
+  start = list.size();
+}
+
+template <class Item>
+void GiveBack(std::vector<Item>& list,
+              std::size_t& start,
+              bool keepItems,
+              std::vector<Item>& collection) {
+  if (!keepItems) {
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(start), list.end());
+  }
+  collection = std::move(list);
+  list.clear();
+  start = 0;
+}
+
+// The library's graphic collections of one owner kind, to lend to one of its records.
+struct GraphicCollections {
+  std::vector<Line>& lines;
+  std::vector<Arc>& arcs;
+  std::vector<Circle>& circles;
+  std::vector<Poly>& polys;
+  std::vector<Attr>& attrs;
+  std::vector<Text>& texts;
+};
+GraphicCollections CellGraphicCollections(Library& library);
+GraphicCollections SymbolGraphicCollections(Library& library);
+
+void Lend(const GraphicCollections& collections, GraphicItemLists& lists);
+void GiveBack(GraphicItemLists& lists, bool keepItems, const GraphicCollections& collections);
 
 }  // namespace lorventa

@@ -20,6 +20,7 @@
 #include <iterator>
 #include <optional>
 #include <span>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -52,10 +53,65 @@ struct ParsedRecord {
   StyleUses styles;
   PendingLog log;
   std::variant<std::monostate, PadStyle, TextStyle, ParsedCell, ParsedSymbol, ParsedPart> content;
+
+  // The library whose item collections the content holds, lent to it for a parse on one thread.
+  class Loan {
+   public:
+    Loan() = default;
+    Loan(Loan&& other) noexcept : mLibrary(std::exchange(other.mLibrary, nullptr)) {}
+    Loan& operator=(Loan&&) = delete;
+
+    void Take(Library& library) { mLibrary = &library; }
+    Library* End() { return std::exchange(mLibrary, nullptr); }
+
+   private:
+    Library* mLibrary = nullptr;
+  };
+  Loan loan;
+
+  ParsedRecord() = default;
+  ParsedRecord(ParsedRecord&&) = default;
+  ParsedRecord& operator=(ParsedRecord&&) = delete;
+  // A record that is never applied leaves the library as if it had never been read.
+  ~ParsedRecord() { GiveBack(false); }
+
+  // The collections back to the library they were lent from, if any, with the record's items
+  // or without them.
+  void GiveBack(bool keepItems) {
+    Library* const library = loan.End();
+    if (library == nullptr) {
+      return;
+    }
+    std::visit(
+        [&](auto& parsed) {
+          if constexpr (requires { GiveBackCollections(parsed, keepItems, *library); }) {
+            GiveBackCollections(parsed, keepItems, *library);
+          }
+        },
+        content);
+  }
 };
 
-// Parses a record whose lists are indexed in lists.
-ParsedRecord ParseIndexedRecord(const CutRecord& record, FileUnits units, const ListIndex& lists) {
+// The parsed cell, symbol or part, holding the collections of library when it is given.
+template <class Parsed>
+Parsed& Borrowing(ParsedRecord& record, Parsed& parsed, Library* library) {
+  if (library != nullptr) {
+    LendCollections(*library, parsed);
+    record.loan.Take(*library);
+  }
+  return parsed;
+}
+
+// Parses a record whose lists are indexed in lists. direct, when given, is the library the record
+// is applied to next, on this thread: a cell's, symbol's or component's items are then appended
+// straight to its collections of that kind (see Lend in ItemPieces.h), which stay lent to the
+// record until ApplyRecord or its end, so nothing may read or change them in between (no other
+// record parsed for it, no pad-style sort). Null: the items go to the record's own lists, and the
+// library is not touched.
+ParsedRecord ParseIndexedRecord(const CutRecord& record,
+                                FileUnits units,
+                                const ListIndex& lists,
+                                Library* direct) {
   ParsedRecord parsed;
   if (record.kind == RecordKind::Unknown) {
     return parsed;
@@ -72,16 +128,17 @@ ParsedRecord ParseIndexedRecord(const CutRecord& record, FileUnits units, const 
       parsed.status = ParseTextStyle(record.text, context, parsed.content.emplace<TextStyle>());
       break;
     case RecordKind::Pattern:
-      parsed.status =
-          ParseCell(record.text, context, record.index, parsed.content.emplace<ParsedCell>());
+      parsed.status = ParseCell(record.text, context, record.index,
+                                Borrowing(parsed, parsed.content.emplace<ParsedCell>(), direct));
       break;
     case RecordKind::Symbol:
       parsed.status =
-          ParseSymbol(record.text, context, record.index, parsed.content.emplace<ParsedSymbol>());
+          ParseSymbol(record.text, context, record.index,
+                      Borrowing(parsed, parsed.content.emplace<ParsedSymbol>(), direct));
       break;
     case RecordKind::Component:
-      parsed.status =
-          ParsePart(record.text, context, record.index, parsed.content.emplace<ParsedPart>());
+      parsed.status = ParsePart(record.text, context, record.index,
+                                Borrowing(parsed, parsed.content.emplace<ParsedPart>(), direct));
       break;
     case RecordKind::Unknown:
       break;
@@ -89,13 +146,14 @@ ParsedRecord ParseIndexedRecord(const CutRecord& record, FileUnits units, const 
   return parsed;
 }
 
+// Indexes a record's lists in lists and parses it into lists of its own.
 ParsedRecord ParseRecord(const CutRecord& record, FileUnits units, ListIndex& lists) {
   if (record.kind == RecordKind::Unknown) {
     return {};
   }
   // A record that is read ends with its own ")", just after its text.
   lists.Build(std::string_view(record.text.data(), record.text.size() + 1));
-  return ParseIndexedRecord(record, units, lists);
+  return ParseIndexedRecord(record, units, lists, nullptr);
 }
 
 // The items of a record wait until the join in lists that grew as they were parsed, with room for
@@ -118,9 +176,8 @@ void FitWaitingItems(ParsedRecord& parsed) {
   }
 }
 
-ReadStatus ApplyRecord(
+ReadStatus ApplyContent(
     RecordKind kind, ParsedRecord& parsed, Library& library, ItemPieces& pieces, MessageLog& log) {
-  log.Write(parsed.log);
   switch (kind) {
     case RecordKind::PadStyle:
     case RecordKind::ViaStyle:
@@ -146,6 +203,16 @@ ReadStatus ApplyRecord(
       break;
   }
   return ReadStatus::Accepted();
+}
+
+// Applies a record parsed for this library, directly or not; a record that fails is not applied,
+// and leaves the library as if it had never been read.
+ReadStatus ApplyRecord(
+    RecordKind kind, ParsedRecord& parsed, Library& library, ItemPieces& pieces, MessageLog& log) {
+  log.Write(parsed.log);
+  const ReadStatus status = ApplyContent(kind, parsed, library, pieces, log);
+  parsed.GiveBack(status.Ok());
+  return status;
 }
 
 // Settles a parsed cell, symbol or component ahead of its turn (see SettleOrder).
@@ -212,12 +279,13 @@ struct ItemCounts {
 };
 
 void CountItems(const GraphicItemLists& graphics, ItemCounts& counts) {
-  counts.lines += graphics.lines.size();
-  counts.arcs += graphics.arcs.size();
-  counts.circles += graphics.circles.size();
-  counts.polys += graphics.polys.size();
-  counts.attrs += graphics.attrs.size();
-  counts.texts += graphics.texts.size();
+  const GraphicItemLists::Starts& starts = graphics.starts;
+  counts.lines += graphics.lines.size() - starts.lines;
+  counts.arcs += graphics.arcs.size() - starts.arcs;
+  counts.circles += graphics.circles.size() - starts.circles;
+  counts.polys += graphics.polys.size() - starts.polys;
+  counts.attrs += graphics.attrs.size() - starts.attrs;
+  counts.texts += graphics.texts.size() - starts.texts;
 }
 
 // What the reservation knows of one kind of record: how many the file holds and their bytes, or
@@ -354,20 +422,21 @@ void ReserveCollections(const KindSamples& samples, FileUnits units, Library& li
     ItemCounts sample;
     std::size_t sampleBytes = 0;
     for (const CutRecord& record : kindSample.sampled) {
+      // Parsed for its size alone: the library lends it nothing.
       ParsedRecord parsed = ParseRecord(record, units, lists);
       if (!parsed.status.Ok()) {
         continue;
       }
       sampleBytes += record.text.size();
       if (auto* cell = std::get_if<ParsedCell>(&parsed.content)) {
-        sample.pads += cell->pads.size();
+        sample.pads += cell->pads.size() - cell->padsStart;
         CountItems(cell->graphics, sample);
       } else if (auto* symbol = std::get_if<ParsedSymbol>(&parsed.content)) {
-        sample.pins += symbol->pins.size();
+        sample.pins += symbol->pins.size() - symbol->pinsStart;
         CountItems(symbol->graphics, sample);
       } else if (auto* part = std::get_if<ParsedPart>(&parsed.content)) {
-        sample.pins += part->pins.size();
-        sample.attrs += part->attrs.size();
+        sample.pins += part->pins.size() - part->pinsStart;
+        sample.attrs += part->attrs.size() - part->attrsStart;
       }
     }
     if (sampleBytes == 0) {
@@ -542,7 +611,8 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
   // Reading stops at the first record that is not closed, once the records before it are read.
   // The records before the first that fails are applied one after another in file order, and
   // none after it. On one thread each record is cut with its lists indexed on the way, parsed and
-  // applied at once, and its items join the library's collections while their memory is warm.
+  // applied at once, and its items are appended straight to the library's collections as it is
+  // parsed.
   ThreadPool pool(threads);
   LibraryReadResult result;
   bool padStylesSorted = false;
@@ -575,10 +645,8 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
     RecordCutter cutter(fileText, scanner);
     ListIndex lists;
     while (const auto record = cutter.Next(lists)) {
-      ParsedRecord parsed = ParseIndexedRecord(*record, *units, lists);
-      const bool go = apply(*record, parsed);
-      JoinItemPieces(pieces, library);
-      if (!go) {
+      ParsedRecord parsed = ParseIndexedRecord(*record, *units, lists, &library);
+      if (!apply(*record, parsed)) {
         return result;
       }
     }

@@ -413,7 +413,7 @@ class PartApplier {
     if (!Passed(Stage::Pins)) {
       return;
     }
-    const int count = static_cast<int>(mParsed.pins.size());
+    const int count = static_cast<int>(mParsed.pins.size() - mParsed.pinsStart);
     if (count != mPart.numPins) {
       mLog.LogMessage(
           "%i:\tОбъявленное для компонента \"%s\" количество пинов (%i) не соответствует "
@@ -625,7 +625,7 @@ void SettlePart(ParsedPart& parsed,
   std::vector<int> indexes;
   parsed.settled = styles.Settle(status, library, indexes);
   if (parsed.settled->Ok()) {
-    for (Attr& attr : parsed.attrs) {
+    for (Attr& attr : std::span(parsed.attrs).subspan(parsed.attrsStart)) {
       attr.textStyle = indexes[static_cast<std::size_t>(attr.textStyle)];
     }
   }
@@ -644,10 +644,24 @@ ReadStatus ApplyPart(ParsedPart& parsed,
   if (!parsed.settled->Ok()) {
     return *parsed.settled;
   }
-  pieces.partPins.push_back(std::move(parsed.pins));
-  pieces.partAttrs.push_back(std::move(parsed.attrs));
+  if (!parsed.lent) {
+    pieces.partPins.push_back(std::move(parsed.pins));
+    pieces.partAttrs.push_back(std::move(parsed.attrs));
+  }
   library.parts.push_back(std::move(parsed.part));
   return ReadStatus::Accepted();
+}
+
+void LendCollections(Library& library, ParsedPart& parsed) {
+  Lend(library.partPins, parsed.pins, parsed.pinsStart);
+  Lend(library.partAttrs, parsed.attrs, parsed.attrsStart);
+  parsed.lent = true;
+}
+
+void GiveBackCollections(ParsedPart& parsed, bool keepItems, Library& library) {
+  GiveBack(parsed.pins, parsed.pinsStart, keepItems, library.partPins);
+  GiveBack(parsed.attrs, parsed.attrsStart, keepItems, library.partAttrs);
+  parsed.lent = false;
 }
 
 ReadStatus ReadPart(std::string_view record, ReadContext& context) {

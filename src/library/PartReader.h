@@ -58,8 +58,15 @@ struct ParsedPart {
   Stage reached = Stage::Name;
   Part part;  // as written; refDesPrefix not yet replaced, counts as declared
   std::vector<PartPin> pins;
+  std::vector<Attr> attrs;
+  // Set while pins and attrs are the library's collections, lent to the part; its own pins and
+  // attrs then begin at pinsStart and attrsStart.
+  bool lent = false;
+  std::size_t pinsStart = 0;
+  std::size_t attrsStart = 0;
   // The pins of one designator as written in the record (a replacement never changes the key),
-  // in pin order; those before firstUnreplaced have taken a pad's designator.
+  // in pin order, by their places in pins; those before firstUnreplaced have taken a pad's
+  // designator.
   struct PinsOfDes {
     std::vector<int> pins;
     std::size_t firstUnreplaced = 0;
@@ -80,7 +87,6 @@ struct ParsedPart {
   std::string_view patternName;
   int declaredPads = 0;
   std::vector<std::pair<int, std::string_view>> padMap;  // pad number, pin designator
-  std::vector<Attr> attrs;
   // Set once the part is cross-checked and its styles resolved: why it fails, or accepted; the
   // cross-checks' lines wait in checks for the record's turn.
   std::optional<ReadStatus> settled;
@@ -100,15 +106,19 @@ void SettlePart(ParsedPart& parsed,
                 const StyleUses& styles,
                 const Library& library,
                 const ItemPieces& pieces);
-// Writes the cross-checks' lines and appends the part to the library and its items to pieces; or
-// returns why it fails: the first style it names that the library lacks, else the status its
-// parse ended with.
+// Writes the cross-checks' lines and appends the part to the library and its items to pieces
+// (unless they are lent); or returns why it fails: the first style it names that the library
+// lacks, else the status its parse ended with.
 ReadStatus ApplyPart(ParsedPart& parsed,
                      const ReadStatus& status,
                      const StyleUses& styles,
                      Library& library,
                      ItemPieces& pieces,
                      MessageLog& log);
+// The library's part item collections lent to a part before its parse, and given back with its
+// items or without them (see Lend in ItemPieces.h).
+void LendCollections(Library& library, ParsedPart& parsed);
+void GiveBackCollections(ParsedPart& parsed, bool keepItems, Library& library);
 // Both, for a record read on its own.
 ReadStatus ReadPart(std::string_view record, ReadContext& context);
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 namespace lorventa {
 namespace {
@@ -305,7 +306,7 @@ void SettleSymbol(ParsedSymbol& parsed,
   std::vector<int> indexes;
   parsed.settled = styles.Settle(status, library, indexes);
   if (parsed.settled->Ok()) {
-    for (SymbolPin& pin : parsed.pins) {
+    for (SymbolPin& pin : std::span(parsed.pins).subspan(parsed.pinsStart)) {
       pin.desTextStyle = indexes[static_cast<std::size_t>(pin.desTextStyle)];
       pin.nameTextStyle = indexes[static_cast<std::size_t>(pin.nameTextStyle)];
     }
@@ -324,13 +325,27 @@ ReadStatus ApplySymbol(ParsedSymbol& parsed,
   if (!parsed.settled->Ok()) {
     return *parsed.settled;
   }
-  pieces.symbolPins.push_back(std::move(parsed.pins));
-  pieces.symbolGraphics.Add(parsed.graphics);
+  if (!parsed.lent) {
+    pieces.symbolPins.push_back(std::move(parsed.pins));
+    pieces.symbolGraphics.Add(parsed.graphics);
+  }
   library.symbols.push_back(std::move(parsed.symbol));
   const Symbol& added = library.symbols.back();
   library.symbolNames.Add(added.name, added.index);
   AddOriginalName(library.symbolOriginalNames, added, added.index);
   return ReadStatus::Accepted();
+}
+
+void LendCollections(Library& library, ParsedSymbol& parsed) {
+  Lend(library.symbolPins, parsed.pins, parsed.pinsStart);
+  Lend(SymbolGraphicCollections(library), parsed.graphics);
+  parsed.lent = true;
+}
+
+void GiveBackCollections(ParsedSymbol& parsed, bool keepItems, Library& library) {
+  GiveBack(parsed.pins, parsed.pinsStart, keepItems, library.symbolPins);
+  GiveBack(parsed.graphics, keepItems, SymbolGraphicCollections(library));
+  parsed.lent = false;
 }
 
 ReadStatus ReadSymbol(std::string_view record, ReadContext& context) {

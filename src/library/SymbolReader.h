@@ -7,6 +7,7 @@
 #include "library/ItemPieces.h"
 #include "library/ReaderCodes.h"
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,10 @@ struct ParsedSymbol {
   Symbol symbol;
   std::vector<SymbolPin> pins;
   GraphicItemLists graphics;
+  // Set while pins and graphics are the library's collections, lent to the symbol; its own pins
+  // then begin at pinsStart.
+  bool lent = false;
+  std::size_t pinsStart = 0;
   // Set once the styles are resolved: why the symbol fails, or accepted.
   std::optional<ReadStatus> settled;
 };
@@ -81,13 +86,18 @@ void SettleSymbol(ParsedSymbol& parsed,
                   const ReadStatus& status,
                   const StyleUses& styles,
                   const Library& library);
-// Appends the parsed symbol to the library and its items to pieces, or returns why it fails: the
-// first style it names that the library lacks, else the status its parse ended with.
+// Appends the parsed symbol to the library and its items to pieces (unless they are lent), or
+// returns why it fails: the first style it names that the library lacks, else the status its
+// parse ended with.
 ReadStatus ApplySymbol(ParsedSymbol& parsed,
                        const ReadStatus& status,
                        const StyleUses& styles,
                        Library& library,
                        ItemPieces& pieces);
+// The library's symbol item collections lent to a symbol before its parse, and given back with its
+// items or without them (see Lend in ItemPieces.h).
+void LendCollections(Library& library, ParsedSymbol& parsed);
+void GiveBackCollections(ParsedSymbol& parsed, bool keepItems, Library& library);
 // Both, for a record read on its own.
 ReadStatus ReadSymbol(std::string_view record, ReadContext& context);
 

@@ -4,9 +4,10 @@
 // what its key indexes find and the number of notices are those of one thread. The inputs: the
 // bundled example, the real boards and schematics, the fuzz corpus of damaged libraries, and
 // generated libraries with oddities, whole, cut off inside a record, with a record late in the file
-// that fails on a style nobody defines or carries a value that is no number, and with components
-// after all symbols or each after its symbol; and libraries large enough to be cut in chunks,
-// damaged where a chunk's guess at its first record, or the state it assumes there, is wrong.
+// that fails on a style nobody defines, in its parse after some of its items, or carries a value
+// that is no number, and with components after all symbols or each after its symbol; and
+// libraries large enough to be cut in chunks, damaged where a chunk's guess at its first record,
+// or the state it assumes there, is wrong.
 #include "LibraryGenerator.h"
 #include "core/Cp1251.h"
 #include "core/MessageLog.h"
@@ -109,6 +110,15 @@ std::vector<Input> MakeInputs() {
   inputs.push_back({"generated_pad_style_unknown_late",
                     ReplacedLast(generated, "(padStyleRef \"", "(padStyleRef \"Nobody")});
   inputs.push_back({"generated_no_number_late", ReplacedLast(generated, "(width ", "(width 0x")});
+  // The last pattern, symbol and component each fail in their parse, after some of their items
+  // have been read: on one thread those went straight into the library, and must leave it again.
+  inputs.push_back({"generated_pattern_fails_late",
+                    ReplacedLast(generated, "(layerNumRef ", "(layerNumRef 999")});
+  inputs.push_back({"generated_symbol_fails_late",
+                    ReplacedLast(generated, "(justify Center) )", "(justify Nowhere) )")});
+  inputs.push_back({"generated_component_fails_late",
+                    ReplacedLast(generated, "\"Generated\" (textStyleRef",
+                                 "\"Generated\" (justify Nowhere) (textStyleRef")});
   // Components after all symbols are cross-checked on the threads that parse them; components
   // among the symbols wait for the symbol before them, each at its own turn. A name they miss is
   // logged, and the read goes on.
