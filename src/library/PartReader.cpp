@@ -9,7 +9,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace lorventa {
@@ -173,8 +172,7 @@ class PartParser {
     }
 
     const int index = static_cast<int>(mParsed.pins.size());
-    mParsed.pinsOfDes[des->value].pins.push_back(index);
-    mParsed.pinsOfGate[partPin.partNum].push_back(index);
+    mParsed.pinDes.push_back({des->value, index});
     mParsed.pins.push_back(std::move(partPin));
     return ReadStatus::Accepted();
   }
@@ -447,9 +445,10 @@ class PartApplier {
     if (entry.slot < 0) {
       return;
     }
-    if (const auto pins = mParsed.pinsOfGate.find(entry.gate); pins != mParsed.pinsOfGate.end()) {
-      for (const int pin : pins->second) {
-        mParsed.pins[static_cast<std::size_t>(pin)].symbolRefs[entry.slot] = symbol;
+    // A part has a few gates and tens of pins: looking at every pin costs less than a map.
+    for (PartPin& pin : std::span(mParsed.pins).subspan(mParsed.pinsStart)) {
+      if (pin.partNum == entry.gate) {
+        pin.symbolRefs[entry.slot] = symbol;
       }
     }
   }
@@ -473,6 +472,7 @@ class PartApplier {
       return;
     }
     IndexCellPads();
+    GroupPinsByDes();
     for (const auto& [padNum, des] : mParsed.padMap) {
       MapPad(padNum, des);
     }
@@ -555,12 +555,14 @@ class PartApplier {
   // and the pad number of all the others is set once, after the whole map (linear in its size
   // however often a pair repeats).
   void MapPad(int padNum, std::string_view des) {
-    const auto found = mParsed.pinsOfDes.find(des);
-    if (found == mParsed.pinsOfDes.end()) {
+    const auto found = std::lower_bound(
+        mPinsOfDes.begin(), mPinsOfDes.end(), des,
+        [this](const PinsOfDes& pins, std::string_view d) { return DesOf(pins) < d; });
+    if (found == mPinsOfDes.end() || DesOf(*found) != des) {
       return;
     }
-    ParsedPart::PinsOfDes& pins = found->second;
-    if (pins.firstUnreplaced == pins.pins.size()) {
+    PinsOfDes& pins = *found;
+    if (pins.firstUnreplaced == pins.end) {
       return;
     }
     const PadInstance* pad = PadNamedOtherThan(padNum, des);
@@ -568,7 +570,7 @@ class PartApplier {
       pins.pendingPadNum = padNum;
       return;
     }
-    PartPin& pin = mParsed.pins[static_cast<std::size_t>(pins.pins[pins.firstUnreplaced])];
+    PartPin& pin = mParsed.pins[static_cast<std::size_t>(mParsed.pinDes[pins.firstUnreplaced].pin)];
     ++pins.firstUnreplaced;
     mLog.LogMessage(
         "%i:\tЗаменено имя КП \"%s\" у компонента \"%s\" на прописанное в корпусе \"%s\" - "
@@ -580,13 +582,38 @@ class PartApplier {
   }
 
   void ApplyPendingPadNumbers() {
-    for (auto& [des, pins] : mParsed.pinsOfDes) {
+    for (const PinsOfDes& pins : mPinsOfDes) {
       if (!pins.pendingPadNum) {
         continue;
       }
-      for (std::size_t i = pins.firstUnreplaced; i < pins.pins.size(); ++i) {
-        mParsed.pins[static_cast<std::size_t>(pins.pins[i])].padNum = *pins.pendingPadNum;
+      for (std::size_t i = pins.firstUnreplaced; i < pins.end; ++i) {
+        mParsed.pins[static_cast<std::size_t>(mParsed.pinDes[i].pin)].padNum = *pins.pendingPadNum;
       }
+    }
+  }
+
+  // The pins of one designator: a run [begin, end) of the part's pinDes, grouped by designator
+  // and in pin order within each; those before firstUnreplaced have taken a pad's designator.
+  struct PinsOfDes {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t firstUnreplaced = 0;
+    std::optional<int> pendingPadNum;  // for every pin from firstUnreplaced on
+  };
+
+  std::string_view DesOf(const PinsOfDes& pins) const { return mParsed.pinDes[pins.begin].des; }
+
+  // One stable sort instead of a map node and a list per designator.
+  void GroupPinsByDes() {
+    std::vector<ParsedPart::PinDes>& pinDes = mParsed.pinDes;
+    std::stable_sort(
+        pinDes.begin(), pinDes.end(),
+        [](const ParsedPart::PinDes& a, const ParsedPart::PinDes& b) { return a.des < b.des; });
+    for (std::size_t i = 0; i < pinDes.size(); ++i) {
+      if (mPinsOfDes.empty() || pinDes[i].des != DesOf(mPinsOfDes.back())) {
+        mPinsOfDes.push_back({i, i, i, std::nullopt});
+      }
+      mPinsOfDes.back().end = i + 1;
     }
   }
 
@@ -603,6 +630,7 @@ class PartApplier {
   PendingLog& mLog;
   std::span<const PadInstance> mCellPads;  // the pads mPads indexes
   std::vector<PadsOfNumber> mPads;         // ascending by padNum
+  std::vector<PinsOfDes> mPinsOfDes;       // ascending by designator
 };
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -64,16 +63,13 @@ struct ParsedPart {
   bool lent = false;
   std::size_t pinsStart = 0;
   std::size_t attrsStart = 0;
-  // The pins of one designator as written in the record (a replacement never changes the key),
-  // in pin order, by their places in pins; those before firstUnreplaced have taken a pad's
-  // designator.
-  struct PinsOfDes {
-    std::vector<int> pins;
-    std::size_t firstUnreplaced = 0;
-    std::optional<int> pendingPadNum;  // for every pin from firstUnreplaced on
+  // Each pin's designator as written in the record (a replacement never changes the key) and
+  // its place in pins, in pin order until the pad map groups them by designator.
+  struct PinDes {
+    std::string_view des;
+    int pin = 0;
   };
-  std::unordered_map<std::string_view, PinsOfDes> pinsOfDes;
-  std::unordered_map<int, std::vector<int>> pinsOfGate;
+  std::vector<PinDes> pinDes;
   struct AttachedSymbol {
     int gate = 0;
     std::string_view name;
