@@ -74,10 +74,32 @@ class KeyIndex {
     }
   }
   // Indices of the items with this key, ascending.
-  std::span<const int> Find(ItemKey key) const {
-    const auto [first, last] = std::equal_range(mKeys.begin(), mKeys.end(), key);
-    return {mItems.data() + (first - mKeys.begin()), static_cast<std::size_t>(last - first)};
+  std::span<const int> Find(ItemKey key) const { return Within().Find(key); }
+
+  // The part of the index with keys in [low, high]: keys in that range are then looked up in it
+  // alone, such as every layer of one cell after a single search of the whole index.
+  class Range {
+   public:
+    Range(std::span<const ItemKey> keys, std::span<const int> items) : mKeys(keys), mItems(items) {}
+    // Find of the index, for a key in the range.
+    std::span<const int> Find(ItemKey key) const {
+      const auto [first, last] = std::equal_range(mKeys.begin(), mKeys.end(), key);
+      return mItems.subspan(static_cast<std::size_t>(first - mKeys.begin()),
+                            static_cast<std::size_t>(last - first));
+    }
+
+   private:
+    std::span<const ItemKey> mKeys;
+    std::span<const int> mItems;
+  };
+  Range Within(ItemKey low, ItemKey high) const {
+    const auto first = std::lower_bound(mKeys.begin(), mKeys.end(), low);
+    const auto last = std::upper_bound(first, mKeys.end(), high);
+    const auto at = static_cast<std::size_t>(first - mKeys.begin());
+    const auto count = static_cast<std::size_t>(last - first);
+    return {std::span(mKeys).subspan(at, count), std::span(mItems).subspan(at, count)};
   }
+  Range Within() const { return {mKeys, mItems}; }
   void Clear() {
     mKeys.clear();
     mItems.clear();
