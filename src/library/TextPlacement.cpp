@@ -58,11 +58,50 @@ void NormalizeLabel(Angle& rotation, bool& flipped, Justification& justify) {
 constexpr std::size_t kLabelsPerPiece = 4096;
 constexpr std::size_t kTextsPerPiece = 256;
 
+// Moves line k of a text split into count lines to its place: the lines stand one line height
+// apart, on the side the justification's row gives, along the text's rotation.
+void PlaceLine(const Text& text, double lineHeight, std::size_t k, std::size_t count, Text& line) {
+  const double last = static_cast<double>(count) - 1;
+  const double radians = text.rotation * std::numbers::pi / 180;
+  const Row row = RowOf(text.justify);
+  const double at = static_cast<double>(k);
+  double d = at;
+  if (row == Row::Bottom) {
+    d = at - last;
+  } else if (row == Row::Middle) {
+    d = at - last / 2;
+  }
+  d *= lineHeight;
+  const double x = text.x + d * std::sin(radians);
+  const double y = text.y - d * std::cos(radians);
+  line.x = x;
+  line.y = y;
+}
+
+// Whether a text holds a line break as P-CAD writes it: a backslash and an "r". A backslash before
+// any other character escapes that character.
+bool HasLineBreak(std::string_view text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == '\\') {
+      if (text[i + 1] == 'r') {
+        return true;
+      }
+      ++i;  // the escaped character
+    }
+  }
+  return false;
+}
+
 // Splits texts[i]: line 0 replaces it, the others go to extra in order.
 void SplitInPlace(const Library& library,
                   std::vector<Text>& texts,
                   std::size_t i,
                   std::vector<Text>& extra) {
+  if (!texts[i].text.empty() && !HasLineBreak(texts[i].text)) {
+    // Most texts are one line: it stays as it is, placed as the only line of one.
+    PlaceLine(texts[i], LineHeightOf(library, texts[i]), 0, 1, texts[i]);
+    return;
+  }
   std::vector<Text> lines = SplitTextLines(texts[i], LineHeightOf(library, texts[i]));
   if (lines.empty()) {
     texts[i].key = kSkippedKey;
@@ -149,22 +188,10 @@ std::vector<Text> SplitTextLines(const Text& text, double lineHeight) {
 
   std::vector<Text> result;
   result.reserve(lines.size());
-  const double last = static_cast<double>(lines.size()) - 1;
-  const double radians = text.rotation * std::numbers::pi / 180;
-  const Row row = RowOf(text.justify);
   for (std::size_t k = 0; k < lines.size(); ++k) {
-    const double line = static_cast<double>(k);
-    double d = line;
-    if (row == Row::Bottom) {
-      d = line - last;
-    } else if (row == Row::Middle) {
-      d = line - last / 2;
-    }
-    d *= lineHeight;
     Text copy = text;
     copy.text = std::move(lines[k]);
-    copy.x = text.x + d * std::sin(radians);
-    copy.y = text.y - d * std::cos(radians);
+    PlaceLine(text, lineHeight, k, lines.size(), copy);
     result.push_back(std::move(copy));
   }
   return result;

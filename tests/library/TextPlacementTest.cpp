@@ -234,5 +234,33 @@ TEST(NormalizeTextsTest, FurtherLinesFollowInTheOrderOfTheirTexts) {
   EXPECT_EQ(texts, (std::vector<std::string>{"a", "single", "x", "b", "c", "y"}));
 }
 
+// A text of one line, however its backslashes escape, stays the text it was and where it was,
+// whatever its row, its rotation and the style's line height.
+TEST(NormalizeTextsTest, AOneLineTextKeepsItsTextAndPlace) {
+  Library library;
+  TextStyle style;
+  style.ttFontHeight = 3;
+  library.textStyles.push_back(style);
+  // An escaped backslash before "r", a lone backslash at the end, an escaped quote.
+  const std::vector<std::string> contents = {"single", R"(a\\rb)", R"(tail\)", R"(q\"x)"};
+  for (const std::string& content : contents) {
+    for (const J justify : {J::LowerLeft, J::Center, J::UpperRight}) {
+      Text text = MakeText(content, justify, 30);
+      text.textStyle = 0;
+      text.x = 12.5;
+      text.y = -4.25;
+      library.cellTexts.push_back(text);
+    }
+  }
+  const std::vector<Text> before = library.cellTexts;
+  NormalizeTexts(library);
+  ASSERT_EQ(library.cellTexts.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(library.cellTexts[i].text, before[i].text);
+    EXPECT_EQ(library.cellTexts[i].x, 12.5) << before[i].text;
+    EXPECT_EQ(library.cellTexts[i].y, -4.25) << before[i].text;
+  }
+}
+
 }  // namespace
 }  // namespace lorventa
