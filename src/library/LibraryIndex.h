@@ -25,6 +25,8 @@ class NameIndex {
     return found == mMap.end() ? -1 : found->second;
   }
   void Clear() { mMap.clear(); }
+  // Room for this many names, so that the index is not rehashed again and again as it grows.
+  void Reserve(std::size_t names) { mMap.reserve(names); }
   std::size_t Size() const { return mMap.size(); }
 
  private:

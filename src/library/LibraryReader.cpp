@@ -411,8 +411,10 @@ void ReserveCollections(const KindSamples& samples, FileUnits units, Library& li
                                                   * (kindSample.estimated ? kMargin : 1.0));
     if (kind == RecordKind::Pattern) {
       library.cells.reserve(records);
+      library.cellNames.Reserve(records);
     } else if (kind == RecordKind::Symbol) {
       library.symbols.reserve(records);
+      library.symbolNames.Reserve(records);
     } else {
       library.parts.reserve(records);
     }
