@@ -1,5 +1,6 @@
 #include "library/CellReader.h"
 
+#include "library/CellExtents.h"
 #include "library/FieldReader.h"
 #include "library/GraphicItems.h"
 
@@ -329,6 +330,16 @@ ReadStatus ApplyCell(ParsedCell& parsed,
   }
   const int cellIndex = static_cast<int>(library.cells.size());
   library.cells.push_back(std::move(parsed.cell));
+  if (parsed.lent) {
+    // The cell's items were just read and are still in the cache; later, in the completion, they
+    // would be read again from memory for nothing else.
+    const GraphicItemLists& graphics = parsed.graphics;
+    ComputeCellExtent(library, library.cells.back(),
+                      {std::span(graphics.lines).subspan(graphics.starts.lines),
+                       std::span(graphics.arcs).subspan(graphics.starts.arcs),
+                       std::span(graphics.circles).subspan(graphics.starts.circles),
+                       std::span(parsed.pads).subspan(parsed.padsStart)});
+  }
   library.cellNames.Add(library.cells.back().name, cellIndex);
   AddOriginalName(library.cellOriginalNames, library.cells.back(), cellIndex);
   return ReadStatus::Accepted();

@@ -102,9 +102,9 @@ void SettleCell(ParsedCell& parsed,
                 const ReadStatus& status,
                 const StyleUses& styles,
                 const Library& library);
-// Appends the parsed cell to the library and its items to pieces (unless they are lent) and logs
-// what it lost, or returns why it fails: the first style it names that the library lacks, else the
-// status its parse ended with.
+// Appends the parsed cell to the library and its items to pieces (unless they are lent, and then
+// gives it its extents) and logs what it lost, or returns why it fails: the first style it names
+// that the library lacks, else the status its parse ended with.
 ReadStatus ApplyCell(ParsedCell& parsed,
                      const ReadStatus& status,
                      const StyleUses& styles,

@@ -649,10 +649,22 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
     while (const auto record = cutter.Next(lists)) {
       ParsedRecord parsed = ParseIndexedRecord(*record, *units, lists, &library);
       if (!apply(*record, parsed)) {
-        return result;
+        break;
       }
     }
-    unclosed = cutter.Finish(libraryOpen);
+    if (!failed) {
+      unclosed = cutter.Finish(libraryOpen);
+    }
+    // Each cell got its extents as it was applied. A library read only in part is never completed,
+    // and it keeps none, as on several threads.
+    if (failed || unclosed) {
+      ClearCellExtents(library);
+    } else {
+      result.cellExtentsKnown = true;
+    }
+    if (failed) {
+      return result;
+    }
   } else {
     const RecordCut cut = CutLibraryRecords(fileText, scanner, libraryOpen, pool);
     const std::vector<CutRecord>& records = cut.records;
@@ -695,15 +707,17 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
   return result;
 }
 
-void CompleteLibrary(Library& library, unsigned threads) {
+void CompleteLibrary(Library& library, unsigned threads, bool cellExtentsKnown) {
   ThreadPool pool(threads);
   // Three chains side by side, none writing a field that another reads: the item indexes before
   // the extents that find their items through them, the texts split before their indexes are
   // built, and the summaries, which need no index. The longest first.
-  ParallelFor(pool, 3, [&library, &pool](std::size_t chain) {
+  ParallelFor(pool, 3, [&library, &pool, cellExtentsKnown](std::size_t chain) {
     if (chain == 0) {
       RebuildItemKeyIndexes(library, pool);
-      ComputeCellExtents(library, pool);
+      if (!cellExtentsKnown) {
+        ComputeCellExtents(library, pool);
+      }
     } else if (chain == 1) {
       NormalizeTexts(library, pool);
       RebuildTextKeyIndexes(library, pool);

@@ -231,7 +231,8 @@ ReadOutcome ReadAt(const std::string& text, unsigned threads) {
                      + std::to_string(read->errorCode) + " at line "
                      + std::to_string(read->errorLine);
     if (read->complete) {
-      CompleteLibrary(library, threads);
+      // On one thread the extents come from the read, on several from the completion.
+      CompleteLibrary(library, threads, read->cellExtentsKnown);
       outcome.keys = DumpKeyIndexes(library);
     }
   } else {
