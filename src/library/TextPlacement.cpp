@@ -164,35 +164,36 @@ std::vector<Text> SplitTextLines(const Text& text, double lineHeight) {
   // the two characters after it, whatever they are. A backslash before any other character
   // escapes it, so "\\r" is a backslash followed by the letter r.
   const std::string_view source = text.text;
-  std::vector<std::string> lines;
-  std::string current;
-  bool inLine = false;
+  // Each line is a run of the text's bytes as they stand.
+  std::vector<std::string_view> lines;
+  std::size_t begin = std::string_view::npos;  // of the line being read
   for (std::size_t i = 0; i < source.size();) {
     if (source[i] == '\\' && i + 1 < source.size() && source[i + 1] == 'r') {
-      if (inLine) {
-        lines.push_back(std::move(current));
-        current.clear();
-        inLine = false;
+      if (begin != std::string_view::npos) {
+        lines.push_back(source.substr(begin, i - begin));
+        begin = std::string_view::npos;
       }
       i += 4;
       continue;
     }
-    const std::size_t length = source[i] == '\\' && i + 1 < source.size() ? 2 : 1;
-    current.append(source.substr(i, length));
-    inLine = true;
-    i += length;
+    if (begin == std::string_view::npos) {
+      begin = i;
+    }
+    i += source[i] == '\\' && i + 1 < source.size() ? 2 : 1;
   }
-  if (inLine) {
-    lines.push_back(std::move(current));
+  if (begin != std::string_view::npos) {
+    lines.push_back(source.substr(begin));
   }
 
+  // Every line is the text with another string: the text's own is copied into none of them.
+  Text prototype = text;
+  prototype.text.clear();
   std::vector<Text> result;
   result.reserve(lines.size());
   for (std::size_t k = 0; k < lines.size(); ++k) {
-    Text copy = text;
-    copy.text = std::move(lines[k]);
-    PlaceLine(text, lineHeight, k, lines.size(), copy);
-    result.push_back(std::move(copy));
+    Text& line = result.emplace_back(prototype);
+    line.text = lines[k];
+    PlaceLine(text, lineHeight, k, lines.size(), line);
   }
   return result;
 }
