@@ -352,7 +352,7 @@ void LendCollections(Library& library, ParsedCell& parsed) {
 }
 
 void GiveBackCollections(ParsedCell& parsed, bool keepItems, Library& library) {
-  GiveBack(parsed.pads, parsed.padsStart, keepItems, library.cellPads);
+  GiveBack(parsed.pads, parsed.padsStart, keepItems, library.cellPads, &library.keys.cellPads);
   GiveBack(parsed.graphics, keepItems, CellGraphicCollections(library));
   parsed.lent = false;
 }

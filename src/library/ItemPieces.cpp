@@ -167,13 +167,17 @@ void JoinItemPieces(ItemPieces& pieces, Library& library) {
 }
 
 GraphicCollections CellGraphicCollections(Library& library) {
-  return {library.cellLines, library.cellArcs,  library.cellCircles,
-          library.cellPolys, library.cellAttrs, library.cellTexts};
+  KeyIndexes& keys = library.keys;
+  return {library.cellLines, library.cellArcs,  library.cellCircles, library.cellPolys,
+          library.cellAttrs, library.cellTexts, keys.cellLines,      keys.cellArcs,
+          keys.cellCircles,  keys.cellPolys,    keys.cellAttrs};
 }
 
 GraphicCollections SymbolGraphicCollections(Library& library) {
-  return {library.symbolLines, library.symbolArcs,  library.symbolCircles,
-          library.symbolPolys, library.symbolAttrs, library.symbolTexts};
+  KeyIndexes& keys = library.keys;
+  return {library.symbolLines, library.symbolArcs,  library.symbolCircles, library.symbolPolys,
+          library.symbolAttrs, library.symbolTexts, keys.symbolLines,      keys.symbolArcs,
+          keys.symbolCircles,  keys.symbolPolys,    keys.symbolAttrs};
 }
 
 void Lend(const GraphicCollections& collections, GraphicItemLists& lists) {
@@ -188,11 +192,11 @@ void Lend(const GraphicCollections& collections, GraphicItemLists& lists) {
 
 void GiveBack(GraphicItemLists& lists, bool keepItems, const GraphicCollections& collections) {
   GraphicItemLists::Starts& starts = lists.starts;
-  GiveBack(lists.lines, starts.lines, keepItems, collections.lines);
-  GiveBack(lists.arcs, starts.arcs, keepItems, collections.arcs);
-  GiveBack(lists.circles, starts.circles, keepItems, collections.circles);
-  GiveBack(lists.polys, starts.polys, keepItems, collections.polys);
-  GiveBack(lists.attrs, starts.attrs, keepItems, collections.attrs);
+  GiveBack(lists.lines, starts.lines, keepItems, collections.lines, &collections.lineKeys);
+  GiveBack(lists.arcs, starts.arcs, keepItems, collections.arcs, &collections.arcKeys);
+  GiveBack(lists.circles, starts.circles, keepItems, collections.circles, &collections.circleKeys);
+  GiveBack(lists.polys, starts.polys, keepItems, collections.polys, &collections.polyKeys);
+  GiveBack(lists.attrs, starts.attrs, keepItems, collections.attrs, &collections.attrKeys);
   GiveBack(lists.texts, starts.texts, keepItems, collections.texts);
 }
 

@@ -66,20 +66,26 @@ void Lend(std::vector<Item>& collection, std::vector<Item>& list, std::size_t& s
   start = list.size();
 }
 
+// keys, when given, is the collection's key index, built piece by piece as records are given
+// back (see KeyIndex::Append): it takes the items kept while they are still in the cache.
 template <class Item>
 void GiveBack(std::vector<Item>& list,
               std::size_t& start,
               bool keepItems,
-              std::vector<Item>& collection) {
+              std::vector<Item>& collection,
+              KeyIndex* keys = nullptr) {
   if (!keepItems) {
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(start), list.end());
+  } else if (keys != nullptr) {
+    keys->Append(std::span<const Item>(list).subspan(start), start);
   }
   collection = std::move(list);
   list.clear();
   start = 0;
 }
 
-// The library's graphic collections of one owner kind, to lend to one of its records.
+// The library's graphic collections of one owner kind, to lend to one of its records, and the
+// key indexes of those built as records are given back (the texts' are built once they are split).
 struct GraphicCollections {
   std::vector<Line>& lines;
   std::vector<Arc>& arcs;
@@ -87,6 +93,11 @@ struct GraphicCollections {
   std::vector<Poly>& polys;
   std::vector<Attr>& attrs;
   std::vector<Text>& texts;
+  KeyIndex& lineKeys;
+  KeyIndex& arcKeys;
+  KeyIndex& circleKeys;
+  KeyIndex& polyKeys;
+  KeyIndex& attrKeys;
 };
 GraphicCollections CellGraphicCollections(Library& library);
 GraphicCollections SymbolGraphicCollections(Library& library);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <span>
+#include <vector>
 
 namespace lorventa {
 
@@ -84,26 +85,56 @@ void RebuildKeyIndexes(Library& library) {
   RebuildKeyIndexes(library, alone);
 }
 
-void RebuildItemKeyIndexes(Library& library, ThreadPool& pool) {
+namespace {
+
+// Calls visit(index, collection) for every item collection but the texts, the largest first: the
+// last to start should be short.
+template <class Visit>
+void ForEachItemKeyIndex(Library& library, const Visit& visit) {
   KeyIndexes& keys = library.keys;
-  // The largest first: the last to start should be short.
-  const std::function<void()> builds[] = {
-      [&] { keys.cellPads.Build(library.cellPads); },
-      [&] { keys.partPins.Build(library.partPins); },
-      [&] { keys.symbolPins.Build(library.symbolPins); },
-      [&] { keys.cellLines.Build(library.cellLines); },
-      [&] { keys.symbolLines.Build(library.symbolLines); },
-      [&] { keys.cellArcs.Build(library.cellArcs); },
-      [&] { keys.symbolArcs.Build(library.symbolArcs); },
-      [&] { keys.cellCircles.Build(library.cellCircles); },
-      [&] { keys.symbolCircles.Build(library.symbolCircles); },
-      [&] { keys.cellPolys.Build(library.cellPolys); },
-      [&] { keys.symbolPolys.Build(library.symbolPolys); },
-      [&] { keys.cellAttrs.Build(library.cellAttrs); },
-      [&] { keys.symbolAttrs.Build(library.symbolAttrs); },
-      [&] { keys.partAttrs.Build(library.partAttrs); },
-  };
+  visit(keys.cellPads, library.cellPads);
+  visit(keys.partPins, library.partPins);
+  visit(keys.symbolPins, library.symbolPins);
+  visit(keys.cellLines, library.cellLines);
+  visit(keys.symbolLines, library.symbolLines);
+  visit(keys.cellArcs, library.cellArcs);
+  visit(keys.symbolArcs, library.symbolArcs);
+  visit(keys.cellCircles, library.cellCircles);
+  visit(keys.symbolCircles, library.symbolCircles);
+  visit(keys.cellPolys, library.cellPolys);
+  visit(keys.symbolPolys, library.symbolPolys);
+  visit(keys.cellAttrs, library.cellAttrs);
+  visit(keys.symbolAttrs, library.symbolAttrs);
+  visit(keys.partAttrs, library.partAttrs);
+}
+
+}  // namespace
+
+void RebuildItemKeyIndexes(Library& library, ThreadPool& pool) {
+  std::vector<std::function<void()>> builds;
+  ForEachItemKeyIndex(library, [&builds](KeyIndex& index, const auto& collection) {
+    builds.emplace_back([&index, &collection] { index.Build(collection); });
+  });
   BuildKeyIndexes(pool, builds);
+}
+
+void StartAppendingItemKeyIndexes(Library& library) {
+  ForEachItemKeyIndex(library, [](KeyIndex& index, const auto& collection) {
+    index.Clear();
+    index.Reserve(collection.capacity());
+  });
+}
+
+void FinishItemKeyIndexes(Library& library, ThreadPool& pool) {
+  std::vector<std::function<void()>> finishes;
+  ForEachItemKeyIndex(library, [&finishes](KeyIndex& index, const auto&) {
+    finishes.emplace_back([&index] { index.FinishAppending(); });
+  });
+  BuildKeyIndexes(pool, finishes);
+}
+
+void ClearItemKeyIndexes(Library& library) {
+  ForEachItemKeyIndex(library, [](KeyIndex& index, const auto&) { index.Clear(); });
 }
 
 void RebuildTextKeyIndexes(Library& library, ThreadPool& pool) {

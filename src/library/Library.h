@@ -335,6 +335,11 @@ void RebuildKeyIndexes(Library& library);
 void RebuildKeyIndexes(Library& library, ThreadPool& pool);
 // Every index but the texts', for a caller that splits the texts meanwhile.
 void RebuildItemKeyIndexes(Library& library, ThreadPool& pool);
+// The same indexes built piece by piece while items are appended (KeyIndex::Append): emptied,
+// with room for the collections' capacity; then finished after the last item; or emptied again.
+void StartAppendingItemKeyIndexes(Library& library);
+void FinishItemKeyIndexes(Library& library, ThreadPool& pool);
+void ClearItemKeyIndexes(Library& library);
 // Only the texts, after a pass that appended split text lines.
 void RebuildTextKeyIndexes(Library& library);
 void RebuildTextKeyIndexes(Library& library, ThreadPool& pool);

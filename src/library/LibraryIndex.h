@@ -43,37 +43,27 @@ class KeyIndex {
  public:
   template <class Item>
   void Build(const std::vector<Item>& items) {
-    // Items are appended cell by cell and layer by layer, so the keys usually arrive in order:
-    // the index is then the collection's keys as they stand, with no pairs to sort.
     mKeys.resize(items.size());
     mItems.resize(items.size());
-    std::size_t sorted = items.size();
     for (std::size_t i = 0; i < items.size(); ++i) {
       mKeys[i] = items[i].key;
       mItems[i] = static_cast<int>(i);
-      if (sorted == items.size() && i > 0 && mKeys[i] < mKeys[i - 1]) {
-        sorted = i;
-      }
     }
-    if (sorted == items.size()) {
-      return;
-    }
-    std::vector<std::pair<ItemKey, int>> pairs;
-    pairs.reserve(items.size());
+    Sort();
+  }
+  // The same index built piece by piece: the items appended to the collection since the last
+  // call, which begin at its place first, then once after the last of them FinishAppending.
+  template <class Item>
+  void Append(std::span<const Item> items, std::size_t first) {
     for (std::size_t i = 0; i < items.size(); ++i) {
-      pairs.emplace_back(mKeys[i], static_cast<int>(i));
+      mKeys.push_back(items[i].key);
+      mItems.push_back(static_cast<int>(first + i));
     }
-    // Split texts append their further lines in order after all the texts: two ordered runs.
-    const auto second = pairs.begin() + static_cast<std::ptrdiff_t>(sorted);
-    if (std::is_sorted(second, pairs.end())) {
-      std::inplace_merge(pairs.begin(), second, pairs.end());
-    } else {
-      std::sort(pairs.begin(), pairs.end());
-    }
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-      mKeys[i] = pairs[i].first;
-      mItems[i] = pairs[i].second;
-    }
+  }
+  void FinishAppending() { Sort(); }
+  void Reserve(std::size_t items) {
+    mKeys.reserve(items);
+    mItems.reserve(items);
   }
   // Indices of the items with this key, ascending.
   std::span<const int> Find(ItemKey key) const { return Within().Find(key); }
@@ -108,6 +98,31 @@ class KeyIndex {
   }
 
  private:
+  // Items are appended cell by cell and layer by layer, so the keys usually arrive in order: the
+  // index is then the collection's keys as they stand, with no pairs to sort.
+  void Sort() {
+    const auto unordered = std::is_sorted_until(mKeys.begin(), mKeys.end());
+    if (unordered == mKeys.end()) {
+      return;
+    }
+    std::vector<std::pair<ItemKey, int>> pairs;
+    pairs.reserve(mKeys.size());
+    for (std::size_t i = 0; i < mKeys.size(); ++i) {
+      pairs.emplace_back(mKeys[i], mItems[i]);
+    }
+    // Split texts append their further lines in order after all the texts: two ordered runs.
+    const auto second = pairs.begin() + (unordered - mKeys.begin());
+    if (std::is_sorted(second, pairs.end())) {
+      std::inplace_merge(pairs.begin(), second, pairs.end());
+    } else {
+      std::sort(pairs.begin(), pairs.end());
+    }
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      mKeys[i] = pairs[i].first;
+      mItems[i] = pairs[i].second;
+    }
+  }
+
   std::vector<ItemKey> mKeys;
   std::vector<int> mItems;
 };

@@ -644,6 +644,7 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
   if (pool.Threads() == 1) {
     ReserveCollections(SampleByProbes(fileText, scanner.Position()), *units, library);
     AdviseReservedCollections(library);
+    StartAppendingItemKeyIndexes(library);
     RecordCutter cutter(fileText, scanner);
     ListIndex lists;
     while (const auto record = cutter.Next(lists)) {
@@ -655,12 +656,14 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
     if (!failed) {
       unclosed = cutter.Finish(libraryOpen);
     }
-    // Each cell got its extents as it was applied. A library read only in part is never completed,
-    // and it keeps none, as on several threads.
+    // Each cell got its extents as it was applied, and the item key indexes took each record's
+    // items. A library read only in part is never completed, and it keeps neither, as on several
+    // threads.
     if (failed || unclosed) {
       ClearCellExtents(library);
+      ClearItemKeyIndexes(library);
     } else {
-      result.cellExtentsKnown = true;
+      result.itemsCompleted = true;
     }
     if (failed) {
       return result;
@@ -707,15 +710,17 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
   return result;
 }
 
-void CompleteLibrary(Library& library, unsigned threads, bool cellExtentsKnown) {
+void CompleteLibrary(Library& library, unsigned threads, bool itemsCompleted) {
   ThreadPool pool(threads);
   // Three chains side by side, none writing a field that another reads: the item indexes before
   // the extents that find their items through them, the texts split before their indexes are
   // built, and the summaries, which need no index. The longest first.
-  ParallelFor(pool, 3, [&library, &pool, cellExtentsKnown](std::size_t chain) {
+  ParallelFor(pool, 3, [&library, &pool, itemsCompleted](std::size_t chain) {
     if (chain == 0) {
-      RebuildItemKeyIndexes(library, pool);
-      if (!cellExtentsKnown) {
+      if (itemsCompleted) {
+        FinishItemKeyIndexes(library, pool);
+      } else {
+        RebuildItemKeyIndexes(library, pool);
         ComputeCellExtents(library, pool);
       }
     } else if (chain == 1) {

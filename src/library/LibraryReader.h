@@ -36,8 +36,9 @@ struct LibraryReadResult {
   bool complete = false;       // every record was accepted
   int errorCode = 0;           // the reader's code when not complete
   std::int64_t errorLine = 0;  // where that reader stopped; where the unclosed record began
-  // Every cell has its extents already, as the completion would give them.
-  bool cellExtentsKnown = false;
+  // Every cell has its extents already and the item key indexes are built but for their last
+  // step, as the completion would give them (a complete read on one thread).
+  bool itemsCompleted = false;
 };
 
 // Told after each top-level record: the library's collections may have grown, and the pad styles
@@ -57,7 +58,8 @@ std::expected<LibraryReadResult, Fatal> ReadLibraryText(std::string_view fileTex
 // After a complete read: the part summaries, the key indexes, the cell extents and the texts
 // normalised and split. The extents need the item indexes and the text indexes the split texts;
 // the rest is independent, and all of it is built on threads threads, with the same result.
-// cellExtentsKnown: the read gave every cell its extents (LibraryReadResult), and they are kept.
-void CompleteLibrary(Library& library, unsigned threads = 1, bool cellExtentsKnown = false);
+// itemsCompleted: the read's LibraryReadResult says so, and the read's extents and item key
+// indexes are finished instead of built again.
+void CompleteLibrary(Library& library, unsigned threads = 1, bool itemsCompleted = false);
 
 }  // namespace lorventa

@@ -687,8 +687,8 @@ void LendCollections(Library& library, ParsedPart& parsed) {
 }
 
 void GiveBackCollections(ParsedPart& parsed, bool keepItems, Library& library) {
-  GiveBack(parsed.pins, parsed.pinsStart, keepItems, library.partPins);
-  GiveBack(parsed.attrs, parsed.attrsStart, keepItems, library.partAttrs);
+  GiveBack(parsed.pins, parsed.pinsStart, keepItems, library.partPins, &library.keys.partPins);
+  GiveBack(parsed.attrs, parsed.attrsStart, keepItems, library.partAttrs, &library.keys.partAttrs);
   parsed.lent = false;
 }
 

@@ -343,7 +343,7 @@ void LendCollections(Library& library, ParsedSymbol& parsed) {
 }
 
 void GiveBackCollections(ParsedSymbol& parsed, bool keepItems, Library& library) {
-  GiveBack(parsed.pins, parsed.pinsStart, keepItems, library.symbolPins);
+  GiveBack(parsed.pins, parsed.pinsStart, keepItems, library.symbolPins, &library.keys.symbolPins);
   GiveBack(parsed.graphics, keepItems, SymbolGraphicCollections(library));
   parsed.lent = false;
 }

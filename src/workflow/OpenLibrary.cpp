@@ -117,7 +117,7 @@ std::expected<OpenResult, Fatal> OpenLibrary(Document& document,
     result.complete = true;
     result.resultText = ResultText(library, log);
     host.ShowResult(result.resultText);
-    CompleteLibrary(library, document.threads, read->cellExtentsKnown);
+    CompleteLibrary(library, document.threads, read->itemsCompleted);
     document.libraryReady = true;
     host.SetStatusText("");
     host.Repaint();

@@ -231,8 +231,9 @@ ReadOutcome ReadAt(const std::string& text, unsigned threads) {
                      + std::to_string(read->errorCode) + " at line "
                      + std::to_string(read->errorLine);
     if (read->complete) {
-      // On one thread the extents come from the read, on several from the completion.
-      CompleteLibrary(library, threads, read->cellExtentsKnown);
+      // On one thread the extents and the item key indexes come from the read, on several from
+      // the completion.
+      CompleteLibrary(library, threads, read->itemsCompleted);
       outcome.keys = DumpKeyIndexes(library);
     }
   } else {
