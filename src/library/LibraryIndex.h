@@ -3,6 +3,7 @@
 // layer, symbol or part: names to the first record of that name, and keys to item indices in
 // collection order.
 
+#include "core/HugePages.h"
 #include "library/LayerKey.h"
 
 #include <algorithm>
@@ -61,9 +62,12 @@ class KeyIndex {
     }
   }
   void FinishAppending() { Sort(); }
+  // Room for this many items, filled once from start to end by Append: advised for huge pages.
   void Reserve(std::size_t items) {
     mKeys.reserve(items);
     mItems.reserve(items);
+    AdviseHugePages(mKeys.data(), mKeys.capacity() * sizeof(ItemKey));
+    AdviseHugePages(mItems.data(), mItems.capacity() * sizeof(int));
   }
   // Indices of the items with this key, ascending.
   std::span<const int> Find(ItemKey key) const { return Within().Find(key); }
