@@ -44,6 +44,7 @@ class KeyIndex {
  public:
   template <class Item>
   void Build(const std::vector<Item>& items) {
+    Reserve(items.size());
     mKeys.resize(items.size());
     mItems.resize(items.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -62,8 +63,11 @@ class KeyIndex {
     }
   }
   void FinishAppending() { Sort(); }
-  // Room for this many items, filled once from start to end by Append: advised for huge pages.
+  // Room for this many items, filled once from start to end: advised for huge pages.
   void Reserve(std::size_t items) {
+    if (items <= mKeys.capacity() && items <= mItems.capacity()) {
+      return;
+    }
     mKeys.reserve(items);
     mItems.reserve(items);
     AdviseHugePages(mKeys.data(), mKeys.capacity() * sizeof(ItemKey));
